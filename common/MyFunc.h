@@ -1,0 +1,53 @@
+// The small conversions and text operations every unit uses. Indices are
+// 0-based, lengths count UTF-16 units, and malformed numbers read as 0: none
+// of these helpers fails.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Numbers.
+std::int32_t ToInt(std::u16string_view text);
+std::u16string IntToText(std::int64_t value);
+double ToFloat(std::u16string_view text);
+// The general form with at most 15 significant digits, a full stop as the
+// decimal separator, exponent form below 0.00001 or from 1E15 on.
+std::u16string FloatToText(double value);
+// The same, appended to a buffer; the writer's hot path.
+void AppendFloatText(std::u16string& out, double value);
+double PointDistance(double x1, double y1, double x2, double y2);
+// red + green * 256 + blue * 65536, without masking.
+std::int32_t MakeRGB(std::int32_t red, std::int32_t green, std::int32_t blue);
+
+// Text.
+int TextLength(std::u16string_view text);
+// The unit at `index`; empty when the index lies outside the text.
+std::u16string CharAt(std::u16string_view text, int index);
+// Upper-cased with the user's default locale (linguistic casing).
+std::u16string UpperText(std::u16string_view text);
+// Index of the first occurrence, or -1 (also when either text is empty).
+int FindText(std::u16string_view needle, std::u16string_view haystack);
+std::u16string TextFrom(std::u16string_view text, int start);
+std::u16string TextMid(std::u16string_view text, int start, int count);
+
+// Display width: half-width units count 1, all others 2.
+bool IsHalfWidth(char16_t unit);
+bool IsHalfWidth(std::u16string_view oneUnit);
+struct WidthCut {
+  std::u16string piece;
+  int next;  // index of the first unit not taken
+};
+WidthCut CutByWidth(std::u16string_view text, int start, int maxWidth);
+// Drops U+3000, U+0020 and every unit below U+0020.
+std::u16string RemoveSpaces(std::u16string_view text);
+// 1 for a high surrogate first unit, 2 for a low one, 0 otherwise.
+int SurrogateKind(std::u16string_view text);
+
+// Files and keys.
+bool SafeFileExists(const std::u16string& fileName);
+bool SafeDeleteFile(const std::u16string& fileName);
+// True while Esc is held down.
+bool EscPressed();
+// Busy-waits the given seconds without pumping messages.
+void WaitSec(double seconds);

@@ -1,0 +1,180 @@
+// The forgiving number conversions. They sit on the exchange reader's and
+// writer's hot paths, so they work on the UTF-16 units directly and format
+// through std::to_chars rather than a locale-aware printf.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "common/MyFunc.h"
+
+namespace {
+
+bool IsBlank(char16_t u) { return u == u' ' || u == u'\t'; }
+
+int HexValue(char16_t u) {
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+// Shortest text of a finite, non-zero value in the general 15-digit form.
+// Returns the number of characters written to `out` (at most 32).
+int FormatGeneral15(double value, char* out) {
+  char sci[40];
+  // d.ddddddddddddddde±XX: the value rounded to 15 significant digits.
+  const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+  const char* p = sci;
+  char* o = out;
+  if (*p == '-') *o++ = *p++;
+  char digits[15];
+  int count = 0;
+  digits[count++] = *p++;
+  if (*p == '.') ++p;
+  while (*p != 'e') digits[count++] = *p++;
+  ++p;  // 'e'
+  const bool negativeExponent = *p == '-';
+  ++p;
+  int exponent = 0;
+  while (p < res.ptr) exponent = exponent * 10 + (*p++ - '0');
+  if (negativeExponent) exponent = -exponent;
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  if (exponent < -5 || exponent > 14) {
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      std::memcpy(o, digits + 1, count - 1);
+      o += count - 1;
+    }
+    *o++ = 'E';
+    if (exponent < 0) {
+      *o++ = '-';
+      exponent = -exponent;
+    }
+    o = std::to_chars(o, o + 4, exponent).ptr;
+  } else if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+      *o++ = '.';
+      std::memcpy(o, digits + exponent + 1, count - exponent - 1);
+      o += count - exponent - 1;
+    }
+  } else {
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+    std::memcpy(o, digits, count);
+    o += count;
+  }
+  return static_cast<int>(o - out);
+}
+
+int FormatFloat(double value, char* out) {
+  if (std::isnan(value)) return static_cast<int>(std::strlen(std::strcpy(out, "NAN")));
+  if (std::isinf(value))
+    return static_cast<int>(std::strlen(std::strcpy(out, value < 0 ? "-INF" : "INF")));
+  if (value == 0) {
+    out[0] = '0';
+    return 1;
+  }
+  return FormatGeneral15(value, out);
+}
+
+}  // namespace
+
+std::int32_t ToInt(std::u16string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  int base = 10;
+  if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i >= n) return 0;
+  // The magnitude may reach 2^31 for the lowest value.
+  const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
+  std::uint64_t magnitude = 0;
+  for (; i < n; ++i) {
+    const int d = base == 16 ? HexValue(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
+    if (d < 0) return 0;
+    magnitude = magnitude * base + d;
+    if (magnitude > limit) return 0;
+  }
+  return negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
+}
+
+double ToFloat(std::u16string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+  if (i < n && text[i] == u'+') ++i;  // from_chars takes no plus sign
+  const std::size_t begin = i;
+  if (i < n && text[i] == u'-') ++i;
+  auto digitsFrom = [&](std::size_t& k) {
+    const std::size_t first = k;
+    while (k < n && text[k] >= u'0' && text[k] <= u'9') ++k;
+    return k - first;
+  };
+  std::size_t mantissaDigits = digitsFrom(i);
+  if (i < n && text[i] == u'.') {
+    ++i;
+    mantissaDigits += digitsFrom(i);
+  }
+  if (mantissaDigits == 0) return 0;
+  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    if (digitsFrom(i) == 0) return 0;
+  }
+  if (i != n) return 0;
+  // Only ASCII is left: narrow it for from_chars, on the stack when short.
+  const std::size_t length = n - begin;
+  char small[64];
+  std::string large;
+  char* narrow = small;
+  if (length > sizeof small) {
+    large.resize(length);
+    narrow = large.data();
+  }
+  for (std::size_t k = 0; k < length; ++k) narrow[k] = static_cast<char>(text[begin + k]);
+  double value = 0;
+  const auto res = std::from_chars(narrow, narrow + length, value);
+  if (res.ec != std::errc() || res.ptr != narrow + length) return 0;
+  return value;
+}
+
+std::u16string FloatToText(double value) {
+  std::u16string out;
+  AppendFloatText(out, value);
+  return out;
+}
+
+void AppendFloatText(std::u16string& out, double value) {
+  char buffer[40];
+  const int n = FormatFloat(value, buffer);
+  const std::size_t at = out.size();
+  out.resize(at + n);
+  for (int k = 0; k < n; ++k) out[at + k] = static_cast<char16_t>(buffer[k]);
+}
+
+std::u16string IntToText(std::int64_t value) {
+  char16_t buffer[24];
+  char16_t* end = buffer + 24;
+  char16_t* p = end;
+  // Work on the magnitude as unsigned so that the lowest value has one too.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  do {
+    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) *--p = u'-';
+  return std::u16string(p, end);
+}

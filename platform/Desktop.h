@@ -1,0 +1,48 @@
+// The desktop's windows as the window search and the activation see them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// A window handle; 0 is no window.
+using WindowHandle = std::uintptr_t;
+
+// Called once per window in the system's order; returning false stops.
+using WindowVisitor = std::function<bool(WindowHandle)>;
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  virtual void ForEachTopLevel(const WindowVisitor& visit) = 0;
+  // Every descendant of `parent`, at every depth.
+  virtual void ForEachDescendant(WindowHandle parent, const WindowVisitor& visit) = 0;
+  virtual WindowHandle OwnerOf(WindowHandle window) = 0;
+  virtual bool IsVisible(WindowHandle window) = 0;
+  // The title as read into a buffer of 255 units: at most 254 characters.
+  virtual std::u16string Title(WindowHandle window) = 0;
+  virtual bool Exists(WindowHandle window) = 0;
+  virtual void Show(WindowHandle window) = 0;
+  virtual bool IsMinimised(WindowHandle window) = 0;
+  virtual void Restore(WindowHandle window) = 0;
+  virtual void BringToFront(WindowHandle window) = 0;
+};
+
+// A desktop with no windows: every search finds nothing.
+class EmptyDesktop : public Desktop {
+ public:
+  void ForEachTopLevel(const WindowVisitor&) override {}
+  void ForEachDescendant(WindowHandle, const WindowVisitor&) override {}
+  WindowHandle OwnerOf(WindowHandle) override { return 0; }
+  bool IsVisible(WindowHandle) override { return false; }
+  std::u16string Title(WindowHandle) override { return {}; }
+  bool Exists(WindowHandle) override { return false; }
+  void Show(WindowHandle) override {}
+  bool IsMinimised(WindowHandle) override { return false; }
+  void Restore(WindowHandle) override {}
+  void BringToFront(WindowHandle) override {}
+};
+
+}  // namespace platform

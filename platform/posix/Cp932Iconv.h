@@ -1,0 +1,28 @@
+// Code page 932 (Shift_JIS with the Windows extensions) through glibc's iconv.
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Cp932Iconv {
+ public:
+  Cp932Iconv();
+  ~Cp932Iconv();
+  Cp932Iconv(const Cp932Iconv&) = delete;
+  Cp932Iconv& operator=(const Cp932Iconv&) = delete;
+
+  // Invalid or truncated sequences become U+FFFD, one per byte skipped.
+  std::u16string Decode(std::string_view bytes);
+  // Each unit the code page lacks, lone surrogates included, becomes "?".
+  std::string Encode(std::u16string_view text);
+
+ private:
+  iconv_t toUtf16_;
+  iconv_t fromUtf16_;
+};
+
+}  // namespace platform

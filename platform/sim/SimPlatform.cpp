@@ -1,0 +1,23 @@
+#include "platform/sim/SimPlatform.h"
+
+namespace platform::sim {
+
+void SimClock::Wait(double seconds) {
+  log_.push_back(SimEvent::WaitOf(seconds));
+  if (seconds > 0) now_ += seconds;
+}
+
+void SimKeyboard::SendKeyEvent(std::uint8_t virtualKey, bool keyUp) {
+  log_.push_back(keyUp ? SimEvent::Up(virtualKey) : SimEvent::Down(virtualKey));
+  if (onEvent_) onEvent_(log_.back());
+}
+
+bool SimKeyboard::EscHeld() {
+  ++escPolls_;
+  return escRule_ ? escRule_(escPolls_) : escHeld_;
+}
+
+SimPlatform::SimPlatform()
+    : clock(log), keyboard(log), scope_(Services{&clock, &keyboard, nullptr, nullptr, nullptr}) {}
+
+}  // namespace platform::sim

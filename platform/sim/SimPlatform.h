@@ -1,0 +1,59 @@
+// The simulated platform for tests and dry runs: a keyboard that records every
+// event, a virtual clock that records every wait and returns at once, and an
+// Esc key that a test can hold down. Installed for a scope.
+#pragma once
+
+#include <functional>
+
+#include "platform/Services.h"
+#include "platform/sim/SimEvents.h"
+
+namespace platform::sim {
+
+class SimClock : public Clock {
+ public:
+  explicit SimClock(SimEventLog& log) : log_(log) {}
+  double NowSeconds() override { return now_; }
+  // Records the wait and moves the virtual time past its end.
+  void Wait(double seconds) override;
+
+ private:
+  SimEventLog& log_;
+  double now_ = 0;
+};
+
+class SimKeyboard : public Keyboard {
+ public:
+  explicit SimKeyboard(SimEventLog& log) : log_(log) {}
+  void SendKeyEvent(std::uint8_t virtualKey, bool keyUp) override;
+  bool EscHeld() override;
+
+  // A test holds Esc down, or decides per poll (the poll's number from 1).
+  void HoldEsc(bool held) { escHeld_ = held; }
+  void EscRule(std::function<bool(int poll)> rule) { escRule_ = std::move(rule); }
+  int EscPolls() const { return escPolls_; }
+  // Called after each recorded event, so a test can play a host reacting to keys.
+  void OnEvent(std::function<void(const SimEvent&)> hook) { onEvent_ = std::move(hook); }
+
+ private:
+  SimEventLog& log_;
+  bool escHeld_ = false;
+  int escPolls_ = 0;
+  std::function<bool(int)> escRule_;
+  std::function<void(const SimEvent&)> onEvent_;
+};
+
+// Owns a log, a clock and a keyboard and installs them while it lives. The
+// locale, the files and the desktop stay those of the build.
+class SimPlatform {
+ public:
+  SimPlatform();
+  SimEventLog log;
+  SimClock clock;
+  SimKeyboard keyboard;
+
+ private:
+  ScopedServices scope_;
+};
+
+}  // namespace platform::sim

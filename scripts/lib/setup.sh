@@ -1,0 +1,60 @@
+# Shared by scripts/test and scripts/demo: installs what the builds need when
+# it is missing (so that a second run is quick) and builds the two trees.
+# Sourced, not run.
+
+TOLVAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+TOLVAR_JOBS=$(nproc 2>/dev/null || echo 2)
+
+# The Debian packages of both builds and their tests.
+TOLVAR_PACKAGES=(
+  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64 wine wine64 xvfb xdotool fonts-noto-cjk imagemagick locales
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# Wine takes the system's ANSI code page (932, as on the host's machines) and
+# its file-name charset from a Japanese UTF-8 locale, which must exist.
+ensure_japanese_locale() {
+  locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$' && return 0
+  echo "Generating the ja_JP.UTF-8 locale"
+  as_root localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
+}
+
+ensure_tools() {
+  ensure_packages "${TOLVAR_PACKAGES[@]}"
+  ensure_japanese_locale
+}
+
+# The native tree: every library, the unit tests under the sanitizers, the
+# command-line tools and the benchmarks.
+build_native() {
+  cmake -S "$TOLVAR_ROOT" -B "$TOLVAR_ROOT/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DTOLVAR_SANITIZE=ON -DTOLVAR_WERROR=ON -DTOLVAR_BENCH=ON >/dev/null
+  cmake --build "$TOLVAR_ROOT/build/native" -j "$TOLVAR_JOBS"
+}
+
+# The Windows tree, cross-compiled with MinGW-w64; its programs run under Wine.
+build_windows() {
+  cmake -S "$TOLVAR_ROOT" -B "$TOLVAR_ROOT/build/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$TOLVAR_ROOT/cmake/mingw-w64-x86_64.cmake" -DTOLVAR_WERROR=ON >/dev/null
+  cmake --build "$TOLVAR_ROOT/build/windows" -j "$TOLVAR_JOBS"
+}
+
+# Ends every process of the Windows tree's Wine prefix.
+stop_wine() {
+  WINEPREFIX="$TOLVAR_ROOT/build/windows/wineprefix" wineserver -k 2>/dev/null || true
+}
