@@ -5,7 +5,9 @@
 
 namespace platform::sim {
 
-std::string Describe(const SimEvent& event) {
+namespace {
+
+std::string WithoutWindow(const SimEvent& event) {
   char buffer[48];
   switch (event.kind) {
     case SimEvent::Kind::KeyDown:
@@ -19,8 +21,19 @@ std::string Describe(const SimEvent& event) {
                                      std::chars_format::general, 15);
       return "wait " + std::string(buffer, ec == std::errc() ? end : buffer);
     }
+    case SimEvent::Kind::Show: return "show";
+    case SimEvent::Kind::Restore: return "restore";
+    case SimEvent::Kind::Foreground: return "foreground";
   }
   return "?";
+}
+
+}  // namespace
+
+std::string Describe(const SimEvent& event) {
+  std::string text = WithoutWindow(event);
+  if (event.window) text += " @" + std::to_string(event.window);
+  return text;
 }
 
 std::string FirstDifference(const SimEventLog& expected, const SimEventLog& actual) {

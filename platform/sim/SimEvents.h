@@ -5,23 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/Desktop.h"
+
 namespace platform::sim {
 
+// Key events carry the window in front when they were sent (0 for none);
+// Show, Restore and Foreground are the activation calls on a window.
 struct SimEvent {
-  enum class Kind { KeyDown, KeyUp, Wait };
+  enum class Kind { KeyDown, KeyUp, Wait, Show, Restore, Foreground };
   Kind kind;
-  std::uint8_t key = 0;  // for key events
-  double seconds = 0;    // for waits
+  std::uint8_t key = 0;     // for key events
+  double seconds = 0;       // for waits
+  WindowHandle window = 0;  // for key events and activation calls
 
-  static SimEvent Down(std::uint8_t key) { return {Kind::KeyDown, key, 0}; }
-  static SimEvent Up(std::uint8_t key) { return {Kind::KeyUp, key, 0}; }
-  static SimEvent WaitOf(double seconds) { return {Kind::Wait, 0, seconds}; }
+  static SimEvent Down(std::uint8_t key, WindowHandle w = 0) { return {Kind::KeyDown, key, 0, w}; }
+  static SimEvent Up(std::uint8_t key, WindowHandle w = 0) { return {Kind::KeyUp, key, 0, w}; }
+  static SimEvent WaitOf(double seconds) { return {Kind::Wait, 0, seconds, 0}; }
+  static SimEvent Activation(Kind kind, WindowHandle w) { return {kind, 0, 0, w}; }
   bool operator==(const SimEvent&) const = default;
 };
 
 using SimEventLog = std::vector<SimEvent>;
 
-// "down 12", "up 53", "wait 0.2": the form the dry run prints.
+// "down 12", "up 53", "wait 0.2": the form the dry run prints; a window, when
+// there is one, follows as " @N".
 std::string Describe(const SimEvent& event);
 
 // Empty when both lists agree; otherwise names the first index where they

@@ -8,7 +8,8 @@ void SimClock::Wait(double seconds) {
 }
 
 void SimKeyboard::SendKeyEvent(std::uint8_t virtualKey, bool keyUp) {
-  log_.push_back(keyUp ? SimEvent::Up(virtualKey) : SimEvent::Down(virtualKey));
+  const WindowHandle front = desktop_.Foreground();
+  log_.push_back(keyUp ? SimEvent::Up(virtualKey, front) : SimEvent::Down(virtualKey, front));
   if (onEvent_) onEvent_(log_.back());
 }
 
@@ -18,6 +19,9 @@ bool SimKeyboard::EscHeld() {
 }
 
 SimPlatform::SimPlatform()
-    : clock(log), keyboard(log), scope_(Services{&clock, &keyboard, nullptr, nullptr, nullptr}) {}
+    : clock(log),
+      desktop(log),
+      keyboard(log, desktop),
+      scope_(Services{&clock, &keyboard, nullptr, nullptr, &desktop}) {}
 
 }  // namespace platform::sim

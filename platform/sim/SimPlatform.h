@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Services.h"
+#include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimEvents.h"
 
 namespace platform::sim {
@@ -24,7 +25,8 @@ class SimClock : public Clock {
 
 class SimKeyboard : public Keyboard {
  public:
-  explicit SimKeyboard(SimEventLog& log) : log_(log) {}
+  // Key events are recorded with the desktop's foreground window.
+  SimKeyboard(SimEventLog& log, const SimDesktop& desktop) : log_(log), desktop_(desktop) {}
   void SendKeyEvent(std::uint8_t virtualKey, bool keyUp) override;
   bool EscHeld() override;
 
@@ -37,19 +39,22 @@ class SimKeyboard : public Keyboard {
 
  private:
   SimEventLog& log_;
+  const SimDesktop& desktop_;
   bool escHeld_ = false;
   int escPolls_ = 0;
   std::function<bool(int)> escRule_;
   std::function<void(const SimEvent&)> onEvent_;
 };
 
-// Owns a log, a clock and a keyboard and installs them while it lives. The
-// locale, the files and the desktop stay those of the build.
+// Owns a log, a clock, a desktop (empty until a test adds windows) and a
+// keyboard and installs them while it lives. The locale and the files stay
+// those of the build.
 class SimPlatform {
  public:
   SimPlatform();
   SimEventLog log;
   SimClock clock;
+  SimDesktop desktop;
   SimKeyboard keyboard;
 
  private:

@@ -1,0 +1,41 @@
+#include "app/LineAttrClick.h"
+
+#include "app/LineAttrKeys.h"
+#include "common/MyFunc.h"
+#include "sendkey/SendKey2.h"
+
+namespace {
+
+constexpr std::u16string_view kDialogCaption = u"線属性";
+constexpr std::u16string_view kColour1Caption = u"線  色  １";
+
+}  // namespace
+
+void SetHostLineAttributes(int colour, int type, int width) {
+  if (colour == -1 && type == -1 && width == -1) return;
+  const platform::WindowHandle host = TargetWnd;
+
+  // A dialog left open would take the keys meant for the new one: close it.
+  platform::WindowHandle dialog = 0;
+  if (FindWindowByCaption(0, kDialogCaption, dialog)) {
+    TargetWnd = dialog;
+    SendKeys(u"{ENTER}");
+  }
+  TargetWnd = host;
+  SendKeys(u"@SC");
+
+  // No time limit: the user ends the wait with Esc, even in the cycle that
+  // found the dialog.
+  for (;;) {
+    const bool found = FindWindowByCaption(0, kDialogCaption, dialog);
+    if (EscPressed()) return;
+    if (found) break;
+  }
+
+  platform::WindowHandle colour1 = 0;
+  const bool hasColour1 = FindWindowByCaption(dialog, kColour1Caption, colour1);
+  const std::u16string keys = ComposeLineAttrKeys(colour, type, width, hasColour1);
+  TargetWnd = dialog;
+  SendKeys(keys);
+  TargetWnd = host;
+}

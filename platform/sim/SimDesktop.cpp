@@ -1,0 +1,85 @@
+#include "platform/sim/SimDesktop.h"
+
+namespace platform::sim {
+
+WindowHandle SimDesktop::Add(SimWindow window) {
+  window.handle = nextHandle_++;
+  windows_.push_back(window);
+  return window.handle;
+}
+
+void SimDesktop::Close(WindowHandle window) {
+  std::vector<WindowHandle> closing{window};
+  for (std::size_t k = 0; k < closing.size(); ++k)
+    for (const SimWindow& w : windows_)
+      if (w.parent == closing[k]) closing.push_back(w.handle);
+  for (WindowHandle h : closing) {
+    std::erase_if(windows_, [h](const SimWindow& w) { return w.handle == h; });
+    if (foreground_ == h) foreground_ = 0;
+  }
+}
+
+SimWindow* SimDesktop::Find(WindowHandle window) {
+  for (SimWindow& w : windows_)
+    if (w.handle == window) return &w;
+  return nullptr;
+}
+
+void SimDesktop::ForEachTopLevel(const WindowVisitor& visit) {
+  // A copy, so that a visitor may add or close windows.
+  const std::vector<SimWindow> now = windows_;
+  for (const SimWindow& w : now)
+    if (w.parent == 0 && !visit(w.handle)) return;
+}
+
+bool SimDesktop::VisitChildren(WindowHandle parent, const WindowVisitor& visit) {
+  const std::vector<SimWindow> now = windows_;
+  for (const SimWindow& w : now) {
+    if (w.parent != parent) continue;
+    if (!visit(w.handle) || !VisitChildren(w.handle, visit)) return false;
+  }
+  return true;
+}
+
+void SimDesktop::ForEachDescendant(WindowHandle parent, const WindowVisitor& visit) {
+  if (parent) VisitChildren(parent, visit);
+}
+
+WindowHandle SimDesktop::OwnerOf(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w ? w->owner : 0;
+}
+
+bool SimDesktop::IsVisible(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w && w->visible;
+}
+
+std::u16string SimDesktop::Title(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w ? w->title.substr(0, 254) : std::u16string();
+}
+
+bool SimDesktop::Exists(WindowHandle window) { return Find(window) != nullptr; }
+
+void SimDesktop::Show(WindowHandle window) {
+  log_.push_back(SimEvent::Activation(SimEvent::Kind::Show, window));
+  if (SimWindow* w = Find(window)) w->visible = true;
+}
+
+bool SimDesktop::IsMinimised(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w && w->minimised;
+}
+
+void SimDesktop::Restore(WindowHandle window) {
+  log_.push_back(SimEvent::Activation(SimEvent::Kind::Restore, window));
+  if (SimWindow* w = Find(window)) w->minimised = false;
+}
+
+void SimDesktop::BringToFront(WindowHandle window) {
+  log_.push_back(SimEvent::Activation(SimEvent::Kind::Foreground, window));
+  if (Find(window)) foreground_ = window;
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,54 @@
+// An in-memory desktop: windows with a handle, title, owner, parent,
+// visibility and minimised state, enumerated in the order they were added.
+// Activation calls are recorded in the event log and move the foreground.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/sim/SimEvents.h"
+
+namespace platform::sim {
+
+struct SimWindow {
+  std::u16string title;
+  WindowHandle owner = 0;
+  WindowHandle parent = 0;  // 0 for a top-level window
+  bool visible = true;
+  bool minimised = false;
+  WindowHandle handle = 0;  // given by Add
+};
+
+class SimDesktop : public Desktop {
+ public:
+  explicit SimDesktop(SimEventLog& log) : log_(log) {}
+
+  // Adds a window after all others; returns its handle (never 0).
+  WindowHandle Add(SimWindow window);
+  // Closes a window and its descendants; their handles no longer exist.
+  void Close(WindowHandle window);
+  SimWindow* Find(WindowHandle window);
+  WindowHandle Foreground() const { return foreground_; }
+
+  void ForEachTopLevel(const WindowVisitor& visit) override;
+  void ForEachDescendant(WindowHandle parent, const WindowVisitor& visit) override;
+  WindowHandle OwnerOf(WindowHandle window) override;
+  bool IsVisible(WindowHandle window) override;
+  std::u16string Title(WindowHandle window) override;
+  bool Exists(WindowHandle window) override;
+  void Show(WindowHandle window) override;
+  bool IsMinimised(WindowHandle window) override;
+  void Restore(WindowHandle window) override;
+  void BringToFront(WindowHandle window) override;
+
+ private:
+  bool VisitChildren(WindowHandle parent, const WindowVisitor& visit);
+
+  SimEventLog& log_;
+  std::vector<SimWindow> windows_;
+  WindowHandle nextHandle_ = 0x100;
+  WindowHandle foreground_ = 0;
+};
+
+}  // namespace platform::sim

@@ -1,0 +1,25 @@
+// Finding the host's windows by title and typing into the target window.
+#pragma once
+
+#include <string_view>
+
+#include "platform/Desktop.h"
+
+// The window that key strings are typed into; 0 when there is none.
+extern platform::WindowHandle TargetWnd;
+
+// Finds the host's main window for a drawing file (its full path or name,
+// may be empty) and makes it TargetWnd, or sets TargetWnd to 0. True when
+// found.
+bool FindHostWindow(std::u16string_view drawingFile);
+
+// Finds the first visible window whose title begins with `caption`: among the
+// top-level windows when `parent` is 0, else among all of its descendants.
+// Sets `found` to it, or to 0; true when found.
+bool FindWindowByCaption(platform::WindowHandle parent, std::u16string_view caption,
+                         platform::WindowHandle& found);
+
+// Shows, restores and brings TargetWnd to the front, then plays the key
+// string into whatever window has the focus. Does nothing when TargetWnd is 0
+// or no longer exists.
+void SendKeys(std::u16string_view keys);

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "app/LineAttrClick.h"
+#include "app/LineAttrKeys.h"
+#include "platform/sim/SimPlatform.h"
+#include "sendkey/SendKey1.h"
+#include "sendkey/SendKey2.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+using platform::WindowHandle;
+using platform::sim::SimEvent;
+using platform::sim::SimEventLog;
+using Kind = SimEvent::Kind;
+
+// The worked results of the line-attribute dialog's key strings.
+TEST(LineAttrKeys, WorkedResults) {
+  struct Case {
+    int c, t, w;
+    bool control;
+    std::u16string_view keys;
+  } cases[] = {
+      {2, -1, -1, false, u"{TAB} {TAB 3} {ENTER}"},
+      {2, -1, -1, true, u"{TAB} {TAB} {TAB 3} {ENTER}"},
+      {-1, 1, -1, false, u"{TAB} 1 {ENTER}"},
+      {-1, 5, -1, false, u"{TAB} 1{TAB 4} {ENTER}"},
+      {-1, 15, -1, false, u"{TAB} 15{ENTER}"},
+      {-1, 31, -1, false, u"{TAB 19} {ENTER}"},
+      {1, 1, -1, false, u"{TAB} {TAB 2} 1 {ENTER}"},
+      {3, 2, 50, true, u"{TAB} ~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}"},
+      {8, 33, -1, false, u"{TAB} {TAB 9} {UP 9} {TAB 21} {ENTER}"},
+      {9, 33, -1, false, u"{TAB} {TAB 10} {UP} {TAB 21} {ENTER}"},
+      {101, -1, -1, false, u"{TAB 2} {ENTER}"},
+      {101, 5, -1, false, u"{TAB 2} {UP 2} 1{TAB 4} {ENTER}"},
+      {116, 12, -1, false, u"{TAB 17} {UP 17} 12{ENTER}"},
+      {101, 31, -1, false, u"{TAB 2} {TAB 16} {ENTER}"},
+      {116, 45, 100, true, u"{TAB} ~{TAB}100{TAB}{TAB 17} {TAB 15} {ENTER}"},
+      {-1, -1, 0, false, u"~{TAB}0{TAB}{ENTER}"},
+      {9, 31, -1, false, u"{TAB} {TAB 10} {UP} {TAB 19} {ENTER}"},
+      {8, 31, -1, false, u"{TAB} {TAB 9} {UP 9} {TAB 19} {ENTER}"},
+      {-1, -1, -1, false, u"{ENTER}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.keys));
+    EXPECT_EQ(Narrow(ComposeLineAttrKeys(c.c, c.t, c.w, c.control)), Narrow(c.keys));
+  }
+}
+
+// A host on the simulated desktop: its main window opens the dialog when
+// Alt+S, then C reaches it, and the dialog closes on Enter.
+class SimHost {
+ public:
+  SimHost(platform::sim::SimPlatform& sim, bool opensDialog, bool colour1Control)
+      : sim_(sim), opensDialog_(opensDialog), colour1Control_(colour1Control) {
+    main = sim.desktop.Add({u"plan.jww - jw_win"});
+    sim.keyboard.OnEvent([this](const SimEvent& e) { React(e); });
+  }
+
+  WindowHandle OpenDialog() {
+    dialog = sim_.desktop.Add({u"線属性", main});
+    if (colour1Control_) sim_.desktop.Add({u"線  色  １", 0, dialog});
+    return dialog;
+  }
+
+  WindowHandle main = 0;
+  WindowHandle dialog = 0;
+
+ private:
+  void React(const SimEvent& e) {
+    if (e.kind != Kind::KeyDown) return;
+    if (e.window == main && e.key == 'S' && lastDown_ == 0x12) altS_ = true;
+    if (e.window == main && e.key == 'C' && altS_ && opensDialog_) OpenDialog();
+    if (e.key != 'S' && e.key != 0x12) altS_ = false;
+    if (e.key == 0x0D && e.window == dialog && dialog) {
+      sim_.desktop.Close(dialog);
+      dialog = 0;
+    }
+    lastDown_ = e.key;
+  }
+
+  platform::sim::SimPlatform& sim_;
+  bool opensDialog_, colour1Control_;
+  bool altS_ = false;
+  std::uint8_t lastDown_ = 0;
+};
+
+// The events that SendKeys gives for `keys` into `window`: its activation,
+// then the playback with every key event reaching that window.
+SimEventLog SentTo(WindowHandle window, std::u16string_view keys) {
+  SimEventLog events = {SimEvent::Activation(Kind::Show, window),
+                        SimEvent::Activation(Kind::Foreground, window)};
+  platform::sim::SimPlatform separate;
+  PlayKeyString(keys);
+  for (SimEvent e : separate.log) {
+    if (e.kind != Kind::Wait) e.window = window;
+    events.push_back(e);
+  }
+  return events;
+}
+
+SimEventLog Joined(std::initializer_list<SimEventLog> parts) {
+  SimEventLog all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Key-ups go to whichever window has the focus by then (the dialog that an
+// Enter closed has none), so only the key-downs' windows are compared.
+std::string Mismatch(SimEventLog expected, SimEventLog actual) {
+  for (auto* log : {&expected, &actual})
+    for (SimEvent& e : *log)
+      if (e.kind == Kind::KeyUp) e.window = 0;
+  return platform::sim::FirstDifference(expected, actual);
+}
+
+class LineAttrClick : public ::testing::Test {
+ protected:
+  void SetUp() override { KeyWait = 0.2; }
+  void TearDown() override {
+    KeyWait = 0;
+    TargetWnd = 0;
+  }
+  platform::sim::SimPlatform sim;
+};
+
+TEST_F(LineAttrClick, OpensTheDialogAndTypesThePurpose) {
+  for (bool control : {false, true}) {
+    SCOPED_TRACE(control);
+    sim.log.clear();
+    SimHost host(sim, true, control);
+    TargetWnd = host.main;
+    SetHostLineAttributes(3, 2, 50);
+    const WindowHandle dialog = host.main + 1;  // the next handle given
+    const std::u16string_view keys = control
+                                         ? u"{TAB} ~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}"
+                                         : u"~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}";
+    EXPECT_EQ(Mismatch(
+                  Joined({SentTo(host.main, u"@SC"), SentTo(dialog, keys)}), sim.log),
+              "");
+    EXPECT_EQ(TargetWnd, host.main);
+    EXPECT_EQ(host.dialog, 0u);  // the final Enter closed it
+    sim.desktop.Close(host.main);
+  }
+}
+
+TEST_F(LineAttrClick, ClosesADialogLeftOpenFirst) {
+  SimHost host(sim, true, false);
+  const WindowHandle leftOpen = host.OpenDialog();
+  TargetWnd = host.main;
+  SetHostLineAttributes(101, -1, -1);
+  EXPECT_EQ(Mismatch(
+                Joined({SentTo(leftOpen, u"{ENTER}"), SentTo(host.main, u"@SC"),
+                        SentTo(host.dialog ? host.dialog : leftOpen + 1, u"{TAB 2} {ENTER}")}),
+                sim.log),
+            "");
+  EXPECT_EQ(TargetWnd, host.main);
+}
+
+TEST_F(LineAttrClick, AllValuesUnspecifiedSendsNothing) {
+  SimHost host(sim, true, false);
+  TargetWnd = host.main;
+  SetHostLineAttributes(-1, -1, -1);
+  EXPECT_TRUE(sim.log.empty());
+  EXPECT_EQ(sim.keyboard.EscPolls(), 0);
+}
+
+TEST_F(LineAttrClick, EscEndsTheWaitForADialogThatNeverOpens) {
+  SimHost host(sim, false, false);
+  TargetWnd = host.main;
+  sim.keyboard.EscRule([](int poll) { return poll >= 5; });
+  SetHostLineAttributes(2, -1, -1);
+  EXPECT_EQ(Mismatch(SentTo(host.main, u"@SC"), sim.log), "");
+  EXPECT_EQ(sim.keyboard.EscPolls(), 5);
+  EXPECT_EQ(TargetWnd, host.main);
+}
+
+TEST_F(LineAttrClick, EscInTheCycleThatFindsTheDialogStillEndsTheClick) {
+  SimHost host(sim, true, false);
+  TargetWnd = host.main;
+  sim.keyboard.HoldEsc(true);
+  SetHostLineAttributes(2, -1, -1);
+  EXPECT_EQ(Mismatch(SentTo(host.main, u"@SC"), sim.log), "");
+  EXPECT_NE(host.dialog, 0u);
+  EXPECT_EQ(sim.keyboard.EscPolls(), 1);
+}
+
+TEST_F(LineAttrClick, WithoutAHostWindowADialogOpenedByHandIsTypedInto) {
+  SimHost host(sim, false, false);
+  TargetWnd = 0;
+  sim.keyboard.EscRule([&](int poll) {
+    if (poll == 3) host.OpenDialog();
+    return false;
+  });
+  SetHostLineAttributes(-1, 15, -1);
+  EXPECT_EQ(Mismatch(SentTo(host.dialog ? host.dialog : host.main + 1,
+                                                  u"{TAB} 15{ENTER}"),
+                                           sim.log),
+            "");
+  EXPECT_EQ(TargetWnd, 0u);
+}
+
+TEST_F(LineAttrClick, ADialogThatVanishesBeforeTheTypingGetsNothing) {
+  SimHost host(sim, false, false);
+  TargetWnd = host.main;
+  sim.keyboard.EscRule([&](int poll) {
+    if (poll == 1) host.OpenDialog();
+    if (poll == 2) sim.desktop.Close(host.dialog);
+    return false;
+  });
+  SetHostLineAttributes(2, -1, -1);
+  EXPECT_EQ(Mismatch(SentTo(host.main, u"@SC"), sim.log), "");
+  EXPECT_EQ(TargetWnd, host.main);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "sendkey/SendKey2.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/SimPlatform.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+using platform::WindowHandle;
+using platform::sim::SimEvent;
+using platform::sim::SimWindow;
+using Kind = SimEvent::Kind;
+
+TEST(SendKey2, FindHostWindowMatchesTheDrawingAndTheMarker) {
+  struct Case {
+    const char* label;
+    std::u16string_view drawing;
+    SimWindow window;
+    bool found;
+  } cases[] = {
+      {"name and marker", u"C:\\work\\plan-7.drawing", {u"plan-7.drawing - jw_win"}, true},
+      {"marker is case-sensitive", u"C:\\work\\plan-7.drawing", {u"plan-7.drawing - JW_WIN"}, false},
+      {"name anywhere, any case", u"plan-7.drawing", {u"jw_win [PLAN-7.DRAWING]"}, true},
+      {"drive letter only", u"D:plan.jww", {u"plan.jww - jw_win"}, true},
+      {"other drawing", u"C:\\a\\plan.jww", {u"other.jww - jw_win"}, false},
+      {"no drawing name is 無題", u"", {u"無題 - jw_win"}, true},
+      {"no drawing name, other title", u"", {u"plan.jww - jw_win"}, false},
+      {"folder only is 無題", u"C:\\work\\", {u"無題 - jw_win"}, true},
+      {"block edit", u"C:\\x.jww", {u"◆◆◆ブロック図形【A】編集中◆◆◆"}, true},
+      {"block edit markers swapped", u"", {u"】編集中◆◆◆ ◆◆◆ブロック図形【"}, true},
+      {"one block marker", u"", {u"◆◆◆ブロック図形【A"}, false},
+      {"owned", u"plan.jww", {u"plan.jww - jw_win", 0x999}, false},
+      {"hidden", u"plan.jww", {u"plan.jww - jw_win", 0, 0, false}, false},
+      {"full-width name upper-cased", u"ｐｌａｎ.jww", {u"ＰＬＡＮ.JWW - jw_win"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::sim::SimPlatform sim;
+    sim.desktop.Add({u"Tolvar－線属性"});
+    const WindowHandle window = sim.desktop.Add(c.window);
+    TargetWnd = 0x12345;
+    EXPECT_EQ(FindHostWindow(c.drawing), c.found);
+    EXPECT_EQ(TargetWnd, c.found ? window : 0);
+  }
+}
+
+TEST(SendKey2, FindHostWindowTakesTheFirstMatchAndSeesOnly254Characters) {
+  platform::sim::SimPlatform sim;
+  const std::u16string longPrefix(250, u'x');
+  sim.desktop.Add({longPrefix + u"plan.jww - jw_win"});
+  const WindowHandle first = sim.desktop.Add({u"plan.jww - jw_win"});
+  sim.desktop.Add({u"plan.jww - jw_win"});
+  EXPECT_TRUE(FindHostWindow(u"plan.jww"));
+  EXPECT_EQ(TargetWnd, first);
+}
+
+TEST(SendKey2, FindWindowByCaptionMatchesTheBeginningOfVisibleTitles) {
+  platform::sim::SimPlatform sim;
+  sim.desktop.Add({u"Tolvar－線属性"});
+  sim.desktop.Add({u"線属性 (hidden)", 0, 0, false});
+  const WindowHandle dialog = sim.desktop.Add({u"線属性 - 設定", 0x777});  // owners do not matter
+  const WindowHandle group = sim.desktop.Add({u"group", 0, dialog});
+  const WindowHandle control = sim.desktop.Add({u"線  色  １", 0, group});
+  WindowHandle found = 1;
+  EXPECT_TRUE(FindWindowByCaption(0, u"線属性", found));
+  EXPECT_EQ(found, dialog);
+  EXPECT_TRUE(FindWindowByCaption(dialog, u"線  色  １", found));  // at any depth
+  EXPECT_EQ(found, control);
+  EXPECT_FALSE(FindWindowByCaption(0, u"線  色  １", found));  // not top-level
+  EXPECT_EQ(found, 0u);
+  EXPECT_FALSE(FindWindowByCaption(0, u"", found));
+  EXPECT_FALSE(FindWindowByCaption(dialog, u"線色", found));
+  sim.desktop.Find(control)->visible = false;
+  EXPECT_FALSE(FindWindowByCaption(dialog, u"線  色  １", found));
+}
+
+TEST(SendKey2, SendKeysActivatesTheTargetFirst) {
+  platform::sim::SimPlatform sim;
+  const WindowHandle host = sim.desktop.Add({u"無題 - jw_win", 0, 0, true, true});
+  TargetWnd = host;
+  SendKeys(u"a");
+  const platform::sim::SimEventLog expected = {
+      SimEvent::Activation(Kind::Show, host), SimEvent::Activation(Kind::Restore, host),
+      SimEvent::Activation(Kind::Foreground, host), SimEvent::WaitOf(0),
+      SimEvent::Down('A', host), SimEvent::Up('A', host), SimEvent::Up('A', host)};
+  EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
+  EXPECT_FALSE(sim.desktop.Find(host)->minimised);
+}
+
+TEST(SendKey2, SendKeysWithoutATargetDoesNothing) {
+  platform::sim::SimPlatform sim;
+  TargetWnd = 0;
+  SendKeys(u"abc");
+  TargetWnd = sim.desktop.Add({u"closed"});
+  sim.desktop.Close(TargetWnd);
+  SendKeys(u"abc");
+  EXPECT_TRUE(sim.log.empty()) << platform::sim::Describe(sim.log.front());
+  TargetWnd = 0;
+}
+
+}  // namespace
