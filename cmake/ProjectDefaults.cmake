@@ -17,6 +17,10 @@ function(tolvar_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(TOLVAR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,9 +1,12 @@
 // tolvar-keys [--wait SECONDS] KEYSTRING
-// Prints what playing KEYSTRING would send, without sending anything, so that
-// a key string can be checked before it is trusted to the host.
+// tolvar-keys [--wait SECONDS] --purpose COLOUR TYPE WIDTH [--with-colour1-control]
+// Prints what playing a key string would send, without sending anything, so
+// that a key string, or the one the tool composes for a purpose, can be
+// checked before it is trusted to the host.
 #include <string>
 #include <vector>
 
+#include "app/LineAttrKeys.h"
 #include "common/MyFunc.h"
 #include "platform/Console.h"
 #include "tools/tolvar-keys/KeysDryRun.h"
@@ -11,9 +14,14 @@
 namespace {
 
 int Usage() {
-  platform::WriteError(u"usage: tolvar-keys [--wait SECONDS] KEYSTRING\n");
+  platform::WriteError(
+      u"usage: tolvar-keys [--wait SECONDS] KEYSTRING\n"
+      u"       tolvar-keys [--wait SECONDS] --purpose COLOUR TYPE WIDTH [--with-colour1-control]\n"
+      u"  COLOUR, TYPE and WIDTH are whole numbers; -1 leaves the value unchanged\n");
   return 2;
 }
+
+bool IsWholeNumber(const std::u16string& text) { return text == u"0" || ToInt(text) != 0; }
 
 }  // namespace
 
@@ -27,7 +35,20 @@ int main(int argc, char** argv) {
     if (wait < 0) wait = -wait;
     i += 2;
   }
-  if (i + 1 != args.size()) return Usage();
-  for (const std::u16string& line : DryRunKeyString(args[i], wait)) platform::WriteOut(line + u"\n");
+  std::u16string keys;
+  if (i < args.size() && args[i] == u"--purpose") {
+    if (i + 4 > args.size() || i + 5 < args.size()) return Usage();
+    const bool withControl = i + 5 == args.size();
+    if (withControl && args[i + 4] != u"--with-colour1-control") return Usage();
+    for (std::size_t k = i + 1; k <= i + 3; ++k)
+      if (!IsWholeNumber(args[k])) return Usage();
+    keys = ComposeLineAttrKeys(ToInt(args[i + 1]), ToInt(args[i + 2]), ToInt(args[i + 3]),
+                               withControl);
+    platform::WriteOut(u"keys " + keys + u"\n");
+  } else {
+    if (i + 1 != args.size()) return Usage();
+    keys = args[i];
+  }
+  for (const std::u16string& line : DryRunKeyString(keys, wait)) platform::WriteOut(line + u"\n");
   return 0;
 }
