@@ -16,35 +16,27 @@ constexpr int kTemporaryNames = 8;
 
 }  // namespace
 
+TextEncoding EncodingOfBytes(std::string_view bytes) {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) return TextEncoding::Utf8;
+  if (StartsWith(bytes, "\xFF\xFE")) return TextEncoding::Utf16LE;
+  if (StartsWith(bytes, "\xFE\xFF")) return TextEncoding::Utf16BE;
+  return TextEncoding::Ansi;
+}
+
 std::u16string DecodeText(std::string_view bytes, TextEncoding& detected) {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    detected = TextEncoding::Utf8;
-    return platform::Utf8ToUtf16(bytes.substr(3));
+  detected = EncodingOfBytes(bytes);
+  switch (detected) {
+    case TextEncoding::Utf8: return platform::Utf8ToUtf16(bytes.substr(3));
+    case TextEncoding::Utf16LE: return platform::Utf16BytesToText(bytes.substr(2), false);
+    case TextEncoding::Utf16BE: return platform::Utf16BytesToText(bytes.substr(2), true);
+    case TextEncoding::Ansi: break;
   }
-  if (StartsWith(bytes, "\xFF\xFE")) {
-    detected = TextEncoding::Utf16LE;
-    return platform::Utf16BytesToText(bytes.substr(2), false);
-  }
-  if (StartsWith(bytes, "\xFE\xFF")) {
-    detected = TextEncoding::Utf16BE;
-    return platform::Utf16BytesToText(bytes.substr(2), true);
-  }
-  detected = TextEncoding::Ansi;
   return platform::Current().locale->DecodeAnsi(bytes);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
-  const std::size_t n = text.size();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t u = text[i];
-    if (u != u'\r' && u != u'\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.push_back(text.substr(start));
+  ForEachLine(text, [&](std::u16string_view line) { lines.push_back(line); });
   return lines;
 }
 

@@ -10,11 +10,29 @@
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
+// The encoding a file's bytes announce by their mark.
+TextEncoding EncodingOfBytes(std::string_view bytes);
+
 // Decodes a file's bytes by its mark; invalid bytes become U+FFFD.
 std::u16string DecodeText(std::string_view bytes, TextEncoding& detected);
 
-// The lines of a decoded text, as views into it. A last line without an end
-// counts; an empty text has no lines.
+// Calls `visit` with each line of a decoded text, without its line end. A
+// last line without an end counts; an empty text has no lines.
+template <class Visit>
+void ForEachLine(std::u16string_view text, Visit&& visit) {
+  const std::size_t n = text.size();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t u = text[i];
+    if (u != u'\r' && u != u'\n') continue;
+    visit(text.substr(start, i - start));
+    if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) visit(text.substr(start));
+}
+
+// The lines of a decoded text, as views into it.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
 // Reads and decodes a whole file. False when it is missing or unreadable.

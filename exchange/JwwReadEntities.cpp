@@ -1,0 +1,188 @@
+// The reader's entity lines: each appends one record, stamped with the
+// working attributes, and records it in the drawing order.
+#include <cmath>
+
+#include "exchange/JwwFields.h"
+
+namespace {
+
+using View = std::u16string_view;
+
+// The reader's own tolerance for solid corners.
+constexpr double kCornerTolerance = 1e-12;
+
+struct Point {
+  double x, y;
+};
+
+bool Coincide(Point p, Point q) {
+  return std::fabs(p.x - q.x) <= kCornerTolerance && std::fabs(p.y - q.y) <= kCornerTolerance;
+}
+
+// The position of a text command word, -1 for any other field.
+int TextWordNo(View f0) {
+  static constexpr View kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
+  if (f0.size() != 2) return -1;
+  for (int k = 0; k < 10; ++k)
+    if (f0 == kWords[k]) return k;
+  return -1;
+}
+
+}  // namespace
+
+template <class T>
+T& TJGdata::AddRecord(std::int32_t kind, std::vector<T>& array, std::int32_t& count) {
+  AddEntNo(kind, count);
+  T& record = GrowAppend(array, count);
+  GetWorkAttr(record.att);
+  return record;
+}
+
+void TJGdata::EndEntity() {
+  w_Attr = 0;
+  w_IPNo = 0;
+  w_CrvFl = false;
+  w_DimFl = false;
+}
+
+// Fills a text record from its line; `text.att` already holds the working
+// attributes, whose colour the text kind may replace.
+void TJGdata::ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo) {
+  text.no = wordNo;
+  text.cc = w_Mbs;
+  text.cn = w_Mjs;
+  if (text.cn >= 1 && text.cn <= 10) {
+    const TJwwMojisyu& kind = Mojisyu[text.cn];
+    text.mw = kind.mw;
+    text.mh = kind.mh;
+    text.md = kind.md;
+    text.att.Col = kind.col;
+  } else {
+    text.mw = w_MjsW;
+    text.mh = w_MjsH;
+    text.md = w_MjsD;
+    text.att.Col = w_MjsC;
+  }
+  text.x1 = f.R(1);
+  text.y1 = f.R(2);
+  text.x2 = f.R(3);
+  text.y2 = f.R(4);
+  text.fo = w_Font;
+  text.st = f[5];
+}
+
+// A solid line of `corners` points, reduced by coinciding corners to the
+// smallest solid that covers the same shape.
+void TJGdata::ReadSolid(const Fields& f, int corners) {
+  const Point p[4] = {{f.R(1), f.R(2)}, {f.R(3), f.R(4)}, {f.R(5), f.R(6)}, {f.R(7), f.R(8)}};
+  auto two = [&](int a, int b) {
+    TJwwEntSld2& s = AddRecord(kKindSolid2, EntSld2, EntSld2N);
+    s.Color = w_SlCol;
+    s.x1 = p[a].x, s.y1 = p[a].y, s.x2 = p[b].x, s.y2 = p[b].y;
+  };
+  auto three = [&](int a, int b, int c) {
+    TJwwEntSld3& s = AddRecord(kKindSolid3, EntSld3, EntSld3N);
+    s.Color = w_SlCol;
+    s.x1 = p[a].x, s.y1 = p[a].y, s.x2 = p[b].x, s.y2 = p[b].y, s.x3 = p[c].x, s.y3 = p[c].y;
+  };
+  auto c = [&](int a, int b) { return Coincide(p[a], p[b]); };
+  if (corners == 2) {
+    two(0, 1);
+  } else if (corners == 3) {
+    if (c(0, 1))
+      two(0, 2);
+    else if (c(1, 2))
+      two(0, 1);
+    else
+      three(0, 1, 2);
+  } else if (c(0, 1) && c(0, 2)) {
+    two(0, 3);
+  } else if (c(1, 2) && c(1, 3)) {
+    two(0, 1);
+  } else if (c(0, 1) && c(2, 3)) {
+    two(0, 2);
+  } else if (c(3, 0) || c(3, 1) || c(3, 2)) {
+    three(0, 1, 2);
+  } else if (c(2, 0) || c(2, 1)) {
+    three(0, 1, 3);
+  } else if (c(1, 0)) {
+    three(0, 2, 3);
+  } else {
+    TJwwEntSld4& s = AddRecord(kKindSolid4, EntSld4, EntSld4N);
+    s.Color = w_SlCol;
+    s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+    s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
+  }
+}
+
+bool TJGdata::ApplyEntityLine(const Fields& f) {
+  const View f0 = f[0];
+  const int n = f.n;
+  const int textWord = n >= 6 ? TextWordNo(f0) : -1;
+  if (f0 == u"ci" && n == 4) {
+    TJwwEntCircle& e = AddRecord(kKindCircle, EntCirc, EntCircN);
+    e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
+  } else if (f0 == u"ci" && n >= 8) {
+    TJwwEntArc& e = AddRecord(kKindArc, EntArc, EntArcN);
+    e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
+    e.sa = f.R(4), e.ea = f.R(5), e.he = f.R(6), e.ka = f.R(7);
+  } else if (textWord == 2 && w_DimFl) {
+    // The text of a dimension: the dimension line read before it, and the text.
+    TJwwEntDim& e = AddRecord(kKindDim, EntDim, EntDimN);
+    e.lin = EntSunLine;
+    e.lin.CrvNo = 0;
+    GetWorkAttr(e.txt.att);
+    ReadText(f, e.txt, textWord);
+  } else if (textWord >= 0) {
+    ReadText(f, AddRecord(kKindText, EntText, EntTextN), textWord);
+  } else if (f0 == u"pt" && n == 3) {
+    TJwwEntPnt& e = AddRecord(kKindPoint, EntPnt, EntPntN);
+    e.att.Col = w_PtCol;
+    e.px = f.R(1), e.py = f.R(2);
+  } else if (f0 == u"pt" && n >= 6) {
+    TJwwEntMark& e = AddRecord(kKindMark, EntMark, EntMarkN);
+    e.att.Col = w_PtCol;
+    e.px = f.R(1), e.py = f.R(2), e.bai = f.R(3), e.ang = f.R(4), e.cod = f.I(5);
+  } else if (f0 == u"BL" && n >= 4) {
+    TJwwEntBlk& e = AddRecord(kKindBlock, EntBlk, EntBlkN);
+    e.px = f.R(1), e.py = f.R(2), e.nam = f[3];
+  } else if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
+    ReadSolid(f, n == 5 ? 2 : n == 7 ? 3 : 4);
+  } else if ((f0 == u"sc" || f0 == u"se") && n >= 9) {
+    TJwwEntSldC& e = f0 == u"sc" ? AddRecord(kKindSolidC, EntSldC, EntSldCN)
+                                 : AddRecord(kKindSolidE, EntSldE, EntSldEN);
+    e.Color = w_SlCol;
+    e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
+    e.sa = f.R(6), e.da = f.R(7), e.fl = f.I(8);
+  } else if ((f0 == u"so" || f0 == u"sg") && n >= 9) {
+    TJwwEntSldD& e = f0 == u"so" ? AddRecord(kKindSolidO, EntSldO, EntSldON)
+                                 : AddRecord(kKindSolidG, EntSldG, EntSldGN);
+    e.Color = w_SlCol;
+    e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
+    e.sa = f.R(6), e.da = f.R(7), e.ri = f.R(8);
+  } else if (n == 4) {
+    ReadSegment(f);
+    return true;
+  } else {
+    return false;
+  }
+  EndEntity();
+  return true;
+}
+
+// Four numbers: a line segment, or while a dimension is read its line.
+void TJGdata::ReadSegment(const Fields& f) {
+  if (w_DimFl) {
+    GetWorkAttr(EntSunLine.att);
+    EntSunLine.CrvNo = 0;
+    EntSunLine.x1 = f.R(0), EntSunLine.y1 = f.R(1), EntSunLine.x2 = f.R(2), EntSunLine.y2 = f.R(3);
+  } else {
+    TJwwEntLine& e = AddRecord(kKindLine, EntLine, EntLineN);
+    e.CrvNo = w_CrvFl ? w_CrvNo : 0;
+    e.x1 = f.R(0), e.y1 = f.R(1), e.x2 = f.R(2), e.y2 = f.R(3);
+  }
+  // An open curve stays open: the next segments join it.
+  w_Attr = 0;
+  w_IPNo = 0;
+}

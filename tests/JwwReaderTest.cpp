@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/MyFunc.h"
+#include "common/TextFile.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/Encoding.h"
+#include "tests/ExchangeProbe.h"
+#include "tests/TestSupport.h"
+#include "tools/tolvar-exchange/ExchangeJson.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataFile(const char* name) { return fs::path(TOLVAR_TEST_DATA) / name; }
+
+// A fixture with every kind of line, read whole and compared, through the
+// JSON dump, with a model checked by hand.
+TEST(JwwReader, EveryLineKindGivesTheReviewedModel) {
+  TJGdata jg;
+  ASSERT_TRUE(jg.OpenTempFile(DataFile("every-line-kind.txt").u16string()));
+  const std::string expected = ReadBytes(DataFile("every-line-kind.json"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ExchangeToJson(jg), expected);
+}
+
+struct LineCase {
+  const char* label;
+  std::vector<std::u16string_view> lines;
+  std::function<void(TJGdata&, TJGdataProbe&)> check;
+};
+
+void RunLines(const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TJGdata jg;
+    TJGdataProbe p(jg);
+    for (auto line : c.lines) p.Line(line);
+    c.check(jg, p);
+  }
+}
+
+TEST(JwwReader, HeaderLines) {
+  RunLines({
+      {"file= keeps blanks, drops half-width katakana", {u"file=C:\\a b\\ｱplan.jww"},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.ZumenFile, u"C:\\a b\\plan.jww"); }},
+      {"hk", {u"hk 1.5"}, [](TJGdata& g, auto&) { EXPECT_EQ(g.Jikukaku, 1.5); }},
+      {"hk alone changes nothing", {u"hk"}, [](TJGdata& g, auto&) { EXPECT_EQ(g.Jikukaku, 0); }},
+      {"hs with 15 numbers changes nothing", {u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.LGrpScale[0], 1);
+         EXPECT_EQ(g.EntN, 0);
+       }},
+      {"hn with three numbers is a segment", {u"hn 1 2 3"},
+       [](TJGdata& g, auto&) {
+         ASSERT_EQ(g.EntLineN, 1);
+         EXPECT_EQ(g.EntLine[0].x1, 0);
+         EXPECT_EQ(g.EntLine[0].y2, 3);
+         EXPECT_EQ(g.AreaX1, 0);
+       }},
+      {"lgn joins its fields", {u"lgnMain Walls"},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.LGrpName[0], u"Main Walls"); }},
+      {"lgn with the name as fields", {u"lgn Main Walls"},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.LGrpName[0], u" Main Walls"); }},
+      {"a layer group out of range has no name entry", {u"lyn x"},
+       [](TJGdata& g, TJGdataProbe& p) {
+         p.SetLGrp(20);
+         p.Line(u"lgnX");
+         p.Line(u"lynY");
+         p.Line(u"ly3 5");
+         for (const auto& name : g.LGrpName) EXPECT_TRUE(name.empty());
+         EXPECT_EQ(g.LayName[0], u" x");
+       }},
+      {"hrgb beyond 356 values", {},
+       [](TJGdata& g, TJGdataProbe& p) {
+         std::u16string line = u"hrgb";
+         for (int k = 1; k <= 400; ++k) line += u" " + IntToText(k);
+         p.Line(line);
+         EXPECT_EQ(g.RGB[356], 356);
+         EXPECT_EQ(g.RGB[1], 1);
+       }},
+      {"a comment of four words is a segment", {u"h#a 1 2 3"},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.EntLineN, 1); }},
+      {"blank, empty and lone-quote lines are skipped", {u"   ", u"", u"\""},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.EntN, 0); }},
+  });
+}
+
+TEST(JwwReader, AttributeLines) {
+  RunLines({
+      {"lg3 2, then lg5", {u"lg3 2", u"lg5"},
+       [](TJGdata& g, TJGdataProbe& p) {
+         EXPECT_EQ(p.LGrp(), 5);
+         EXPECT_EQ(g.LGrpStat[3], 2);
+         EXPECT_EQ(g.CurLGrp, 3);
+         EXPECT_FALSE(p.FlgLGrp());
+       }},
+      {"lgA, lgZ, lg12", {u"lgA"}, [](TJGdata&, TJGdataProbe& p) {
+         EXPECT_EQ(p.LGrp(), 10);
+         p.Line(u"lgZ");
+         EXPECT_EQ(p.LGrp(), 0);
+         p.Line(u"lg12");
+         EXPECT_EQ(p.LGrp(), 1);
+       }},
+      {"lgA then ly5 1", {u"lgA", u"ly5 1"},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.LayStat[165], 1); }},
+      {"lc10 255 sets the solid colour", {u"lc10 255"},
+       [](TJGdata&, TJGdataProbe& p) {
+         EXPECT_EQ(p.Col(), 10);
+         EXPECT_EQ(p.SlCol(), 255);
+       }},
+      {"lc5 255 does not", {u"lc5 255"},
+       [](TJGdata&, TJGdataProbe& p) {
+         EXPECT_EQ(p.Col(), 5);
+         EXPECT_EQ(p.SlCol(), 0);
+       }},
+      {"lt, lw and WidF", {u"lt31", u"lw50", u"lw7"},
+       [](TJGdata& g, TJGdataProbe& p) {
+         EXPECT_EQ(p.Ltp(), 31);
+         EXPECT_EQ(p.Wid(), 7);
+         EXPECT_EQ(g.CurWid, 50);
+         EXPECT_TRUE(g.WidF);
+       }},
+      {"cn0 with sizes, then cn2", {u"cn0 3 4 0.5 2", u"cn2"},
+       [](TJGdata& g, TJGdataProbe& p) {
+         EXPECT_EQ(g.CurMjs, 0);
+         EXPECT_EQ(g.CurMjsW, 3);
+         EXPECT_EQ(g.CurMjsC, 2);
+         EXPECT_EQ(p.Mjs(), 2);
+         EXPECT_EQ(p.MjsH(), 4);
+         EXPECT_EQ(p.MjsD(), 0.5);
+       }},
+      {"a font after a double quote keeps its blank", {u"cn$\"ＭＳ 明朝", u"cn$Other"},
+       [](TJGdata& g, TJGdataProbe& p) {
+         EXPECT_EQ(g.CurFont, u"ＭＳ 明朝");
+         EXPECT_EQ(p.Font(), u"Other");
+         EXPECT_EQ(p.Mjs(), 1);  // a font line is no text-kind line
+       }},
+      {"cc12 and cc9", {u"cc12"}, [](TJGdata&, TJGdataProbe& p) {
+         EXPECT_EQ(p.Mbs(), 1);
+         p.Line(u"cc9");
+         EXPECT_EQ(p.Mbs(), 0);
+       }},
+      {"markers add their bit once", {u"z1", u"z1", u"z3"},
+       [](TJGdata&, TJGdataProbe& p) { EXPECT_EQ(p.Attr(), 5); }},
+      {"pn", {u"pn7"}, [](TJGdata&, TJGdataProbe& p) { EXPECT_EQ(p.PtCol(), 7); }},
+      {"an attribute line closes a curve, a marker does not", {u"pl", u"z2"},
+       [](TJGdata&, TJGdataProbe& p) {
+         EXPECT_TRUE(p.CrvFl());
+         p.Line(u"lc2");
+         EXPECT_FALSE(p.CrvFl());
+       }},
+  });
+}
+
+TEST(JwwReader, IndicatedPoints) {
+  RunLines({
+      {"hp3ln", {u"hp3ln 10 20"},
+       [](TJGdata& g, auto&) {
+         EXPECT_TRUE(g.IPoints[3].flg);
+         EXPECT_EQ(g.IPoints[3].x, 10);
+         EXPECT_EQ(g.IPoints[3].y, 20);
+         EXPECT_EQ(g.IPoints[3].sta, 2);
+         EXPECT_EQ(g.IPointN, 1);
+       }},
+      {"out of range or too short", {u"hp0 1 1", u"hp100 1 1", u"hp3 1", u"hp-5 1 1"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.IPointN, 0);
+         for (const auto& point : g.IPoints) EXPECT_FALSE(point.flg);
+       }},
+      {"a later marker overrides: the number ends at it", {u"hp7ch- 1 2", u"hp8-ch 1 2"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.IPoints[7].sta, 4);
+         EXPECT_FALSE(g.IPoints[8].flg);  // its number text is "8-"
+       }},
+      {"hhp7ci and hhp7-", {u"hhp7ci"}, [](TJGdata&, TJGdataProbe& p) {
+         EXPECT_EQ(p.IPNo(), 7);
+         p.Line(u"hhp7-");
+         EXPECT_EQ(p.IPNo(), 0);
+       }},
+  });
+}
+
+TEST(JwwReader, EntityLines) {
+  RunLines({
+      {"circle, arc, and no entity for other counts",
+       {u"ci 5 5 2", u"ci 5 5 3 0 90 1 0.5", u"ci 1 2 3 4", u"ci 1 2 3 "},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.EntCircN, 1);
+         EXPECT_EQ(g.EntArcN, 1);
+         EXPECT_EQ(g.EntArc[0].ka, 0.5);
+         EXPECT_EQ(g.EntN, 2);
+       }},
+      {"curves number their segments", {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"pl", u"2 2 3 3"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.EntLine[0].CrvNo, 1);
+         EXPECT_EQ(g.EntLine[1].CrvNo, 1);
+         EXPECT_EQ(g.EntLine[2].CrvNo, 2);
+       }},
+      {"an attribute line ends the curve", {u"pl", u"0 0 1 0", u"lc2", u"1 0 1 1"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.EntLine[1].CrvNo, 0);
+         EXPECT_EQ(g.EntLine[1].att.Col, 2);
+       }},
+      {"markers and hhp apply to one entity", {u"z1", u"hhp4", u"0 0 1 0", u"0 0 2 0"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.EntLine[0].att.Attr, 1);
+         EXPECT_EQ(g.EntLine[0].att.IPNo, 4);
+         EXPECT_EQ(g.EntLine[1].att.Attr, 0);
+         EXPECT_EQ(g.EntLine[1].att.IPNo, 0);
+       }},
+      {"a dimension", {u"msg", u"0 0 100 0", u"cs 50 1 51 1 \"100 mm"},
+       [](TJGdata& g, auto&) {
+         ASSERT_EQ(g.EntDimN, 1);
+         EXPECT_EQ(g.EntLineN, 0);
+         EXPECT_EQ(g.EntDim[0].lin.x2, 100);
+         EXPECT_EQ(g.EntDim[0].txt.no, 2);
+         EXPECT_EQ(g.EntDim[0].txt.st, u"100 mm");
+       }},
+      {"msg then ch is an ordinary text", {u"msg", u"ch 0 0 1 0 \"x", u"cs 0 0 1 0 \"y"},
+       [](TJGdata& g, TJGdataProbe& p) {
+         EXPECT_EQ(g.EntTextN, 2);
+         EXPECT_EQ(g.EntDimN, 0);
+         EXPECT_FALSE(p.DimFl());
+       }},
+      {"points and marks take the point colour", {u"pn4", u"pt 1 2", u"pt 3 4 1.5 45 7", u"pt 1 2 3", u"pt 1 2 3 4"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.EntPntN, 1);
+         EXPECT_EQ(g.EntPnt[0].att.Col, 4);
+         EXPECT_EQ(g.EntMark[0].cod, 7);
+         EXPECT_EQ(g.EntLineN, 1);  // pt with three numbers is a segment
+         EXPECT_EQ(g.EntLine[0].y1, 1);
+         EXPECT_EQ(g.EntN, 3);
+       }},
+      {"blocks need a name", {u"BL 1 2", u"BL 1 2 部品", u"bl 1 2 x"},
+       [](TJGdata& g, auto&) {
+         ASSERT_EQ(g.EntBlkN, 1);
+         EXPECT_EQ(g.EntBlk[0].nam, u"部品");
+       }},
+      {"text kinds choose sizes and colour", {u"hcc 1 2 7 4 5 6 7 8 9 10", u"cn3", u"ch 0 0 1 0 \"a", u"cn0 5 6 0 9", u"ch 0 0 1 0 \"b", u"cn11", u"ch 0 0 1 0 abc def"},
+       [](TJGdata& g, auto&) {
+         EXPECT_EQ(g.EntText[0].att.Col, 7);
+         EXPECT_EQ(g.EntText[0].mw, 3);
+         EXPECT_EQ(g.EntText[1].att.Col, 9);
+         EXPECT_EQ(g.EntText[1].mw, 5);
+         EXPECT_EQ(g.EntText[2].cn, 11);
+         EXPECT_EQ(g.EntText[2].mh, 6);
+         EXPECT_EQ(g.EntText[2].st, u"abc");
+       }},
+      {"a quote at the end is an empty text", {u"ch 0 0 1 0 \""},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.EntText[0].st, u""); }},
+      {"the drawing order", {u"ci 0 0 1", u"0 0 1 1", u"ch 0 0 1 0 \"t"},
+       [](TJGdata& g, auto&) {
+         ASSERT_EQ(g.EntN, 3);
+         EXPECT_EQ(g.EntNo[0].yn, 2);
+         EXPECT_EQ(g.EntNo[1].yn, 1);
+         EXPECT_EQ(g.EntNo[2].yn, 4);
+       }},
+  });
+}
+
+TEST(JwwReader, SolidsAreReducedByCoincidingCorners) {
+  struct Case {
+    std::u16string_view line;
+    std::int32_t kind;
+    std::vector<double> corners;
+  } cases[] = {
+      {u"sl 0 0 5 5", 9, {0, 0, 5, 5}},
+      {u"sl 0 0 0 0 5 5", 9, {0, 0, 5, 5}},
+      {u"sl 0 0 5 5 5 5", 9, {0, 0, 5, 5}},
+      {u"sl 0 0 1 0 1 1", 10, {0, 0, 1, 0, 1, 1}},
+      {u"sl 0 0 1 0 1 1 1 1", 10, {0, 0, 1, 0, 1, 1}},
+      {u"sl 0 0 0 0 0 0 5 5", 9, {0, 0, 5, 5}},
+      {u"sl 0 0 0 0 1 1 1 1", 9, {0, 0, 1, 1}},
+      {u"sl 0 0 1 0 1 1 0 1", 11, {0, 0, 1, 0, 1, 1, 0, 1}},
+      {u"sl 0 0 1 0 0 0 2 2", 10, {0, 0, 1, 0, 2, 2}},
+      {u"sl 0 0 0 0 1 0 2 2", 10, {0, 0, 1, 0, 2, 2}},
+      {u"sl 0 0 1e-13 0 1 0 1 1", 10, {0, 0, 1, 0, 1, 1}},
+      {u"sl 0 0 1e-11 0 1 0 1 1", 11, {0, 0, 1e-11, 0, 1, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.line));
+    TJGdata jg;
+    TJGdataProbe(jg).Lines({u"lc10 99", c.line});
+    ASSERT_EQ(jg.EntN, 1);
+    ASSERT_EQ(jg.EntNo[0].yn, c.kind);
+    std::vector<double> got;
+    if (c.kind == 9) {
+      const auto& s = jg.EntSld2[0];
+      got = {s.x1, s.y1, s.x2, s.y2};
+      EXPECT_EQ(s.Color, 99);
+    } else if (c.kind == 10) {
+      const auto& s = jg.EntSld3[0];
+      got = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3};
+    } else {
+      const auto& s = jg.EntSld4[0];
+      got = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};
+    }
+    EXPECT_EQ(got, c.corners);
+  }
+}
+
+TEST(JwwReader, FieldSplitting) {
+  RunLines({
+      {"TAB separates, trailing blank counts", {u"ci\t1\t2\t3 "},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.EntCircN, 0); }},
+      {"TAB inside a text is dropped", {u"ch 0 0 1 0 \"a\tb"},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.EntText[0].st, u"ab"); }},
+      {"surrogate pairs stay, lone surrogates too", {u"ch 0 0 1 0 \"\U0001F600\xD800x"},
+       [](TJGdata& g, auto&) { EXPECT_EQ(g.EntText[0].st, u"\U0001F600\xD800x"); }},
+      {"a NUL is dropped", {std::u16string_view(u"ci 1 2\0 3", 9)},
+       [](TJGdata& g, auto&) {
+         ASSERT_EQ(g.EntCircN, 1);
+         EXPECT_EQ(g.EntCirc[0].cy, 2);
+       }},
+      {"case matters", {u"CI 1 2 3"}, [](TJGdata& g, auto&) { EXPECT_EQ(g.EntCircN, 0); }},
+  });
+}
+
+// Files that once broke readers of this kind; none may crash or hang, and the
+// lines that fit are still read.
+TEST(JwwReader, HostileFiles) {
+  TempFolder folder;
+  auto readBytes = [&](const std::string& bytes) {
+    const std::u16string file = folder.File(u"JWC_TEMP.TXT");
+    WriteBytes(fs::path(file), bytes);
+    auto jg = std::make_unique<TJGdata>();
+    EXPECT_TRUE(jg->OpenTempFile(file));
+    return jg;
+  };
+  std::string manyFields = "hs";
+  for (int k = 0; k < 1000; ++k) manyFields += " 2";
+  EXPECT_EQ(readBytes(manyFields)->LGrpScale[15], 2);
+  EXPECT_EQ(readBytes(std::string(100000, '\n') + "ci 1 2 3")->EntCircN, 1);
+  EXPECT_EQ(readBytes("\xEF\xBB\xBF" "ci 1 \xFF\xFE 3\r\nci 1 2 3")->EntCircN, 2);
+  EXPECT_EQ(readBytes(std::string("\xFF\xFE" "c\0i\0 \0001\0 \0002\0 \0003\0\x41", 19))->EntCircN, 1);
+  EXPECT_EQ(readBytes(std::string("ci 1 2 3\0\0\0", 11))->EntCircN, 1);
+  // One line of 100 MB: a single field that no row takes.
+  EXPECT_EQ(readBytes(std::string(100u << 20, 'x'))->EntN, 0);
+}
+
+TEST(JwwReader, TheFileDecidesMojiCode) {
+  TempFolder folder;
+  const std::u16string file = folder.File(u"JWC_TEMP.TXT");
+  struct Case {
+    const char* label;
+    std::string bytes;
+    bool mojiCode;
+  } cases[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBF" "file=a\r\n", true},
+      {"no mark", "file=a\r\n", false},
+      {"UTF-16 mark", std::string("\xFF\xFE" "f\0i\0l\0e\0=\0a\0", 14), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteBytes(fs::path(file), c.bytes);
+    TJGdata jg;
+    jg.MojiCode = !c.mojiCode;
+    ASSERT_TRUE(jg.OpenTempFile(file));
+    EXPECT_EQ(jg.MojiCode, c.mojiCode);
+    EXPECT_EQ(jg.ZumenFile, u"a");
+  }
+  TJGdata jg;
+  jg.MojiCode = true;
+  EXPECT_FALSE(jg.OpenTempFile(folder.File(u"missing.txt")));
+  EXPECT_FALSE(jg.MojiCode);
+  EXPECT_FALSE(jg.OpenTempFile(u""));
+  // A second read adds to the first.
+  WriteBytes(fs::path(file), "ci 1 2 3\r\n");
+  jg.OpenTempFile(file);
+  jg.OpenTempFile(file);
+  EXPECT_EQ(jg.EntCircN, 2);
+}
+
+}  // namespace
