@@ -117,25 +117,61 @@ double ToFloat(std::u16string_view text) {
   while (i < n && IsBlank(text[i])) ++i;
   if (i < n && text[i] == u'+') ++i;  // from_chars takes no plus sign
   const std::size_t begin = i;
-  if (i < n && text[i] == u'-') ++i;
-  auto digitsFrom = [&](std::size_t& k) {
-    const std::size_t first = k;
-    while (k < n && text[k] >= u'0' && text[k] <= u'9') ++k;
-    return k - first;
+  const bool negative = i < n && text[i] == u'-';
+  if (negative) ++i;
+  // The digits are gathered as they are checked: most numbers in a drawing
+  // have few digits and take the exact fast path below.
+  std::uint64_t mantissa = 0;
+  int significant = 0, scale = 0;
+  std::size_t mantissaDigits = 0;
+  auto digit = [&](char16_t u, bool fraction) {
+    ++mantissaDigits;
+    if (significant == 0 && u == u'0') {
+      if (fraction) --scale;
+      return;
+    }
+    if (significant < 19) {
+      mantissa = mantissa * 10 + (u - u'0');
+      if (fraction) --scale;
+    } else if (!fraction) {
+      ++scale;
+    }
+    ++significant;
   };
-  std::size_t mantissaDigits = digitsFrom(i);
+  while (i < n && text[i] >= u'0' && text[i] <= u'9') digit(text[i++], false);
   if (i < n && text[i] == u'.') {
     ++i;
-    mantissaDigits += digitsFrom(i);
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') digit(text[i++], true);
   }
   if (mantissaDigits == 0) return 0;
+  int exponent = 0;
   if (i < n && (text[i] == u'e' || text[i] == u'E')) {
     ++i;
+    const bool negativeExponent = i < n && text[i] == u'-';
     if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-    if (digitsFrom(i) == 0) return 0;
+    const std::size_t first = i;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+      if (exponent < 100000) exponent = exponent * 10 + (text[i] - u'0');
+      ++i;
+    }
+    if (i == first) return 0;
+    if (negativeExponent) exponent = -exponent;
   }
   if (i != n) return 0;
-  // Only ASCII is left: narrow it for from_chars, on the stack when short.
+
+  // Clinger's fast path: an integer mantissa below 2^53 and a power of ten
+  // up to 10^22 are both exact, so one multiplication or division rounds
+  // correctly.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int power = scale + exponent;
+  if (significant <= 15 && power >= -22 && power <= 22) {
+    double value = static_cast<double>(mantissa);
+    value = power < 0 ? value / kPowers[-power] : value * kPowers[power];
+    return negative ? -value : value;
+  }
+  // Otherwise the exact conversion of the library; only ASCII is left.
   const std::size_t length = n - begin;
   char small[64];
   std::string large;

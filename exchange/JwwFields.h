@@ -21,7 +21,7 @@ class TJGdata::Fields {
   int n = 0;  // the number of the last field reached, plus one
   std::u16string_view operator[](int k) const {
     if (k < 0 || k >= n) return {};
-    return std::u16string_view(buffer_).substr(start_[k], start_[k + 1] - start_[k]);
+    return std::u16string_view(buffer_.data() + start_[k], start_[k + 1] - start_[k]);
   }
   double R(int k) const { return ToFloat((*this)[k]); }
   std::int32_t I(int k) const { return ToInt((*this)[k]); }

@@ -4,21 +4,30 @@
 #include "exchange/JwwFields.h"
 
 void TJGdata::Fields::Split(std::u16string_view line) {
-  buffer_.clear();
+  // Fields never hold more units than the line: write through a pointer into
+  // a buffer of that size and cut it to what was written.
+  if (buffer_.size() < line.size()) buffer_.resize(line.size());
+  char16_t* const base = buffer_.data();
+  char16_t* out = base;
   int current = 0;
   start_[0] = 0;
   bool splitting = true;
   bool overflow = false;  // past the last field: the rest is dropped
-  const std::size_t size = line.size();
-  auto append = [&](char16_t u) {
-    if (!overflow) buffer_.push_back(u);
-  };
-  for (std::size_t i = 0; i < size; ++i) {
-    const char16_t u = line[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < size && line[i + 1] >= 0xDC00 &&
-        line[i + 1] <= 0xDFFF) {
-      append(u);
-      append(line[++i]);
+  const char16_t* p = line.data();
+  const char16_t* const end = p + line.size();
+  while (p < end) {
+    const char16_t u = *p++;
+    // The common case first: a character that is simply kept.
+    if (u > u' ' && u != u'"' && u != u'=' && u < 0xD800) {
+      if (!overflow) *out++ = u;
+      continue;
+    }
+    if (u >= 0xD800 && u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+      if (!overflow) {
+        *out++ = u;
+        *out++ = *p;
+      }
+      ++p;
       continue;
     }
     if (splitting) {
@@ -27,27 +36,27 @@ void TJGdata::Fields::Split(std::u16string_view line) {
         continue;
       }
       if (u == u'=') {
-        append(u);
+        if (!overflow) *out++ = u;
         splitting = false;
         continue;
       }
       if (u == u' ' || u == u'\t') {
-        if (!overflow && buffer_.size() > start_[current]) {
-          if (current + 1 == kMaxFields) {
+        const auto written = static_cast<std::uint32_t>(out - base);
+        if (!overflow && written > start_[current]) {
+          if (current + 1 == kMaxFields)
             overflow = true;
-          } else {
-            start_[++current] = static_cast<std::uint32_t>(buffer_.size());
-          }
+          else
+            start_[++current] = written;
         }
         continue;
       }
     }
     if (u < 0x20) continue;
     if (u >= 0xFF61 && u <= 0xFF9F) continue;
-    append(u);
+    if (!overflow) *out++ = u;
   }
   n = current + 1;
-  start_[current + 1] = static_cast<std::uint32_t>(buffer_.size());
+  start_[current + 1] = static_cast<std::uint32_t>(out - base);
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
@@ -76,6 +85,17 @@ void TJGdata::ParseLine(std::u16string_view line) {
 // The rows are tried in order and the first that holds is applied; a row
 // whose word matches but whose field count does not lets the later rows try.
 void TJGdata::ApplyLine(const Fields& f) {
+  // Every command word starts with a letter or "#", and only row 1 looks
+  // inside the first field (for "file="): a first field that starts like a
+  // number and holds no "=" can only be a line segment.
+  const std::u16string_view f0 = f[0];
+  const char16_t first = f0[0];
+  const bool numeric = (first >= u'0' && first <= u'9') || first == u'-' || first == u'.' ||
+                       first == u'+';
+  if (numeric && f0.find(u'=') == std::u16string_view::npos) {
+    if (f.n == 4) ReadSegment(f);
+    return;
+  }
   if (ApplyHeaderLine(f) || ApplyAttributeLine(f) || ApplyMarkerLine(f)) return;
   ApplyEntityLine(f);
 }

@@ -7,16 +7,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
 // Length of the sequence a lead byte announces, 0 when it cannot lead.
 int SequenceLength(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -29,19 +19,20 @@ int SequenceLength(unsigned char lead) {
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
+  // Never more units than bytes: decode through a pointer, then cut.
+  std::u16string out(bytes.size(), u'\0');
+  char16_t* o = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
     // Runs of ASCII are the common case in exchange and settings files.
-    while (i < n && p[i] < 0x80) out.push_back(p[i++]);
+    while (i < n && p[i] < 0x80) *o++ = p[i++];
     if (i >= n) break;
     const unsigned char lead = p[i];
     const int len = SequenceLength(lead);
     if (len == 0) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
       ++i;
       continue;
     }
@@ -71,13 +62,20 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
       cp = (cp << 6) | (c & 0x3F);
     }
     if (!ok) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
       i += taken;
       continue;
     }
-    AppendCodePoint(out, cp);
+    if (cp < 0x10000) {
+      *o++ = static_cast<char16_t>(cp);
+    } else {
+      cp -= 0x10000;
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
     i += len;
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 

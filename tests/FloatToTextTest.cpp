@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -98,6 +99,27 @@ TEST(FloatToText, AgreesWithTheGeneralFormOnABroadSample) {
     const std::string got = Narrow(FloatToText(v));
     const std::string expected = Reference(v);
     if (got != expected && ++mismatches <= 10) ADD_FAILURE() << v << ": " << got << " vs " << expected;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// ToFloat's fast path for short decimals must give the correctly rounded
+// value, as the library's exact conversion does.
+TEST(FloatToText, ToFloatAgreesWithTheExactConversion) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<std::int64_t> mantissa(-999999999999999, 999999999999999);
+  std::uniform_int_distribution<int> decimals(0, 25);
+  int mismatches = 0;
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = std::to_string(mantissa(random));
+    const int d = decimals(random);
+    const std::size_t digitsAt = text[0] == '-' ? 1 : 0;
+    while (static_cast<int>(text.size() - digitsAt) <= d) text.insert(digitsAt, "0");
+    if (d > 0) text.insert(text.size() - static_cast<std::size_t>(d), ".");
+    if (i % 3 == 0) text += "E" + std::to_string(decimals(random) - 12);
+    const double exact = std::strtod(text.c_str(), nullptr);
+    const double got = ToFloat(std::u16string(text.begin(), text.end()));
+    if (got != exact && ++mismatches <= 10) ADD_FAILURE() << text;
   }
   EXPECT_EQ(mismatches, 0);
 }

@@ -54,6 +54,20 @@ build_windows() {
   cmake --build "$TOLVAR_ROOT/build/windows" -j "$TOLVAR_JOBS"
 }
 
+# The fuzz target, built by clang with libFuzzer and the sanitizers, run for a
+# bounded time from its seed corpus.
+run_fuzzer() {
+  local seconds=$1 tree="$TOLVAR_ROOT/build/fuzz"
+  CC=clang CXX=clang++ cmake -S "$TOLVAR_ROOT" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTOLVAR_SANITIZE=ON -DTOLVAR_FUZZ=ON >/dev/null
+  cmake --build "$tree" --target fuzz_reader -j "$TOLVAR_JOBS"
+  mkdir -p "$tree/corpus"
+  "$tree/fuzz/fuzz_reader" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+    -dict="$TOLVAR_ROOT/fuzz/reader.dict" "$tree/corpus" "$TOLVAR_ROOT/fuzz/corpus/reader" \
+    >"$tree/fuzz.log" 2>&1 || { tail -n 40 "$tree/fuzz.log"; return 1; }
+  grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$tree/fuzz.log"
+}
+
 # Ends every process of the Windows tree's Wine prefix.
 stop_wine() {
   WINEPREFIX="$TOLVAR_ROOT/build/windows/wineprefix" wineserver -k 2>/dev/null || true

@@ -1,0 +1,150 @@
+// The exchange reader's throughput on generated files of about a million
+// entities, against a baseline that only converts the same numeric tokens
+// with std::from_chars (collected beforehand: the part no correct reader can
+// skip). Prints MB/s, entities/s, the ratio reader / baseline, the cost of
+// code page 932 and UTF-16 against UTF-8, the peak heap bytes per entity, and
+// the growth of the time from 10^5 to 10^6 entities.
+//   bench_read [ENTITIES]   (default 1000000)
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/MemoryCounter.h"
+#include "common/TextFile.h"
+#include "exchange/JwwGaibu.h"
+#include "tools/exchange-gen/ExchangeGenerator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Seconds(const std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Sample {
+  std::u16string path;
+  std::size_t bytes = 0;
+  std::int64_t entities = 0;
+};
+
+Sample Write(const fs::path& folder, const char* name, const GeneratedExchange& file,
+             const std::string& bytes) {
+  Sample s{(folder / name).u16string(), bytes.size(), file.entities};
+  if (!ReplaceFileAtomically(s.path, bytes)) {
+    std::fprintf(stderr, "cannot write %s\n", name);
+    std::exit(1);
+  }
+  return s;
+}
+
+// Best of three reads; the peak heap of one read, over what was held before.
+double TimeRead(const Sample& s, std::size_t* peakBytes = nullptr) {
+  double best = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    memory::ResetPeak();
+    const std::size_t before = memory::Current();
+    const auto start = std::chrono::steady_clock::now();
+    auto jg = std::make_unique<TJGdata>();
+    jg->OpenTempFile(s.path);
+    const double t = Seconds(start);
+    if (jg->EntN != s.entities) {
+      std::fprintf(stderr, "read %d entities, expected %lld\n", jg->EntN,
+                   static_cast<long long>(s.entities));
+      std::exit(1);
+    }
+    if (peakBytes) *peakBytes = memory::Peak() - before;
+    best = t < best ? t : best;
+  }
+  return best;
+}
+
+// Every field of every line that starts like a number, as ASCII, one after
+// the other; `ends` marks where each token ends.
+struct Tokens {
+  std::string chars;
+  std::vector<std::uint32_t> ends;
+};
+
+Tokens NumericTokens(const std::vector<std::u16string>& lines) {
+  Tokens t;
+  for (const auto& line : lines) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && line[i] == u' ') ++i;
+      const std::size_t start = i;
+      while (i < line.size() && line[i] != u' ') ++i;
+      if (i == start) break;
+      const char16_t c = line[start];
+      if (line[start] == u'"') break;
+      if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.') {
+        for (std::size_t k = start; k < i; ++k) t.chars.push_back(static_cast<char>(line[k]));
+        t.ends.push_back(static_cast<std::uint32_t>(t.chars.size()));
+      }
+    }
+  }
+  return t;
+}
+
+double TimeBaseline(const Tokens& t) {
+  double best = 1e30, sum = 0;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    std::uint32_t from = 0;
+    for (std::uint32_t end : t.ends) {
+      double v = 0;
+      std::from_chars(t.chars.data() + from, t.chars.data() + end, v);
+      sum += v;
+      from = end;
+    }
+    const double s = Seconds(start);
+    best = s < best ? s : best;
+  }
+  if (sum == 1.2345) std::puts("");  // keeps the conversions
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::int64_t n = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  const fs::path folder = fs::temp_directory_path() / "tolvar-bench-read";
+  fs::create_directories(folder);
+
+  const GeneratedExchange big = GenerateExchange(n);
+  const Sample utf8 = Write(folder, "utf8.txt", big, EncodeLines(big.lines, TextEncoding::Utf8));
+  const Sample cp932 = Write(folder, "cp932.txt", big, EncodeLines(big.lines, TextEncoding::Ansi));
+  const Sample utf16 = Write(folder, "utf16.txt", big, EncodeUtf16Le(big.lines));
+  const GeneratedExchange small = GenerateExchange(n / 10);
+  const Sample utf8Small =
+      Write(folder, "utf8-small.txt", small, EncodeLines(small.lines, TextEncoding::Utf8));
+  const Tokens tokens = NumericTokens(big.lines);
+
+  std::size_t peak = 0;
+  const double tUtf8 = TimeRead(utf8, &peak);
+  const double tCp932 = TimeRead(cp932);
+  const double tUtf16 = TimeRead(utf16);
+  const double tSmall = TimeRead(utf8Small);
+  const double tBase = TimeBaseline(tokens);
+
+  const double mb = static_cast<double>(utf8.bytes) / 1e6;
+  std::printf("file             %lld entities, %zu lines, %.1f MB (UTF-8)\n",
+              static_cast<long long>(utf8.entities), big.lines.size(), mb);
+  std::printf("read UTF-8       %.3f s  %.1f MB/s  %.0f entities/s\n", tUtf8, mb / tUtf8,
+              static_cast<double>(utf8.entities) / tUtf8);
+  std::printf("baseline         %.3f s  (%zu numeric tokens through std::from_chars)\n", tBase,
+              tokens.ends.size());
+  std::printf("reader/baseline  %.2f  (goal <= 1.5)\n", tUtf8 / tBase);
+  std::printf("cp932/UTF-8      %.2f  (goal <= 1.1)\n", tCp932 / tUtf8);
+  std::printf("UTF-16/UTF-8     %.2f  (goal <= 1.25)\n", tUtf16 / tUtf8);
+  std::printf("peak heap        %.0f bytes per entity\n",
+              static_cast<double>(peak) / static_cast<double>(utf8.entities));
+  std::printf("growth 1e5->1e6  %.2f  (goal close to 10)\n", tUtf8 / tSmall);
+  fs::remove_all(folder);
+  return 0;
+}
