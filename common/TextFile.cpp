@@ -40,6 +40,67 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   return lines;
 }
 
+namespace {
+
+// The size of the blocks a large file is decoded in.
+constexpr std::size_t kDecodeBlock = 1 << 18;
+
+std::u16string DecodeAs(std::string_view bytes, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8: return platform::Utf8ToUtf16(bytes);
+    case TextEncoding::Utf16LE: return platform::Utf16BytesToText(bytes, false);
+    case TextEncoding::Utf16BE: return platform::Utf16BytesToText(bytes, true);
+    case TextEncoding::Ansi: break;
+  }
+  return platform::Current().locale->DecodeAnsi(bytes);
+}
+
+// Where a block that should end near `end` may end: just after a line end,
+// never between the CR and the LF of one, never inside a character. A line
+// end byte cannot be part of a multi-byte character in UTF-8 or in the
+// double-byte ANSI code pages; in UTF-16 the block ends on whole units.
+std::size_t BlockEnd(std::string_view bytes, std::size_t begin, std::size_t end,
+                     TextEncoding encoding) {
+  const std::size_t size = bytes.size();
+  const bool wide = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+  const std::size_t step = wide ? 2 : 1;
+  auto unit = [&](std::size_t at) -> unsigned {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    if (!wide) return p[0];
+    return encoding == TextEncoding::Utf16LE ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1];
+  };
+  auto endsLine = [&](std::size_t at) {
+    const unsigned u = unit(at);
+    if (u == '\n') return true;
+    return u == '\r' && (at + 2 * step > size || unit(at + step) != '\n');
+  };
+  if (end >= size) return size;
+  end = begin + (end - begin) / step * step;
+  for (std::size_t at = end; at >= begin + step; at -= step)
+    if (endsLine(at - step)) return at;
+  for (std::size_t at = end; at + step <= size; at += step)
+    if (endsLine(at)) return at + step;
+  return size;
+}
+
+}  // namespace
+
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
+                     const std::function<void(std::u16string_view)>& visit) {
+  detected = TextEncoding::Ansi;
+  std::string bytes;
+  if (path.empty() || !platform::Current().files->ReadAll(path, bytes)) return false;
+  detected = EncodingOfBytes(bytes);
+  std::size_t begin = detected == TextEncoding::Utf8 ? 3 : detected == TextEncoding::Ansi ? 0 : 2;
+  while (begin < bytes.size()) {
+    const std::size_t end = BlockEnd(bytes, begin, begin + kDecodeBlock, detected);
+    const std::u16string block = DecodeAs(std::string_view(bytes).substr(begin, end - begin), detected);
+    ForEachLine(block, visit);
+    begin = end;
+  }
+  return true;
+}
+
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected) {
   text.clear();
   detected = TextEncoding::Ansi;

@@ -4,6 +4,7 @@
 // Saving writes CR LF after every line and replaces the file atomically.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ void ForEachLine(std::u16string_view text, Visit&& visit) {
 
 // The lines of a decoded text, as views into it.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
+
+// Reads a whole file and hands its lines to `visit`, decoding a block of
+// lines at a time so that the decoded text of a large file never sits in
+// memory whole. False when the file is missing or unreadable.
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
+                     const std::function<void(std::u16string_view)>& visit);
 
 // Reads and decodes a whole file. False when it is missing or unreadable.
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected);

@@ -62,17 +62,15 @@ void TJGdata::Fields::Split(std::u16string_view line) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!SafeFileExists(fn)) return false;
-  std::u16string text;
-  TextEncoding encoding;
-  if (!ReadTextFile(fn, text, encoding)) return false;
-  if (encoding == TextEncoding::Utf8) MojiCode = true;
   Fields fields;
-  ForEachLine(text, [&](std::u16string_view line) {
+  TextEncoding encoding;
+  const bool read = ForEachFileLine(fn, encoding, [&](std::u16string_view line) {
     fields.Split(line);
     if (fields.n == 1 && fields[0].empty()) return;
     ApplyLine(fields);
   });
-  return true;
+  if (read && encoding == TextEncoding::Utf8) MojiCode = true;
+  return read;
 }
 
 void TJGdata::ParseLine(std::u16string_view line) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Services.h"
+#include "common/MyFunc.h"
+#include "platform/Encoding.h"
 #include "platform/sim/FailingFiles.h"
 #include "tests/TestSupport.h"
 
@@ -128,6 +130,54 @@ TEST(TextFile, SaveCreatesAMissingFileAndReplacesAnExistingOne) {
   ASSERT_TRUE(SaveTextLines(file, {u"three"}, TextEncoding::Utf8));
   EXPECT_EQ(ReadBytes(fs::path(file)), "\xEF\xBB\xBFthree\r\n");
   EXPECT_FALSE(SaveTextLines(folder.File(u"no-such-folder/x.txt"), {u"a"}, TextEncoding::Utf8));
+}
+
+}  // namespace
+
+namespace {
+
+// A large file is decoded a block at a time; wherever the blocks end, the
+// lines must be exactly those of the whole text.
+TEST(TextFile, BlockwiseReadingKeepsEveryLine) {
+  TempFolder folder;
+  const std::u16string file = folder.File(u"big.txt");
+  for (const char16_t* end : {u"\r\n", u"\n", u"\r"}) {
+    for (TextEncoding encoding :
+         {TextEncoding::Utf8, TextEncoding::Ansi, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+      SCOPED_TRACE(Narrow(end) + std::to_string(static_cast<int>(encoding)));
+      // Lines of every length around the block size, one far longer than a
+      // block, and Japanese text so that characters straddle block ends.
+      std::vector<std::u16string> lines;
+      for (int k = 0; k < 5000; ++k) lines.push_back(std::u16string(k % 97, u'a') + u"線" + IntToText(k));
+      lines.push_back(std::u16string(700000, u'x'));
+      lines.push_back(u"");
+      lines.push_back(u"last");
+      std::u16string text;
+      for (const auto& line : lines) text += line + end;
+      std::string bytes;
+      if (encoding == TextEncoding::Utf8) {
+        bytes = "\xEF\xBB\xBF" + platform::Utf16ToUtf8(text);
+      } else if (encoding == TextEncoding::Ansi) {
+        bytes = platform::Current().locale->EncodeAnsi(text);
+      } else {
+        const bool big = encoding == TextEncoding::Utf16BE;
+        bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t u : text) {
+          const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+          bytes += big ? hi : lo;
+          bytes += big ? lo : hi;
+        }
+      }
+      WriteBytes(fs::path(file), bytes);
+      std::vector<std::u16string> read;
+      TextEncoding detected;
+      ASSERT_TRUE(ForEachFileLine(file, detected, [&](std::u16string_view line) {
+        read.emplace_back(line);
+      }));
+      EXPECT_EQ(detected, encoding);
+      EXPECT_TRUE(read == lines) << read.size() << " lines read of " << lines.size();
+    }
+  }
 }
 
 }  // namespace
