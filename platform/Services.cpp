@@ -14,6 +14,7 @@ ScopedServices::ScopedServices(const Services& replacement) : saved_(Current()) 
   if (replacement.locale) now.locale = replacement.locale;
   if (replacement.files) now.files = replacement.files;
   if (replacement.desktop) now.desktop = replacement.desktop;
+  if (replacement.gui) now.gui = replacement.gui;
 }
 
 ScopedServices::~ScopedServices() { Current() = saved_; }

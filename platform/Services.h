@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/Gui.h"
 #include "platform/Keyboard.h"
 #include "platform/Locale.h"
 
@@ -16,6 +17,7 @@ struct Services {
   Locale* locale;
   Files* files;
   Desktop* desktop;
+  Gui* gui = nullptr;
 };
 
 Services& Current();

@@ -49,7 +49,8 @@ Services& Native() {
   static PosixLocale locale;
   static PosixFiles files;
   static EmptyDesktop desktop;
-  static Services native{&clock, &keyboard, &locale, &files, &desktop};
+  static HeadlessGui gui;
+  static Services native{&clock, &keyboard, &locale, &files, &desktop, &gui};
   return native;
 }
 

@@ -22,6 +22,6 @@ SimPlatform::SimPlatform()
     : clock(log),
       desktop(log),
       keyboard(log, desktop),
-      scope_(Services{&clock, &keyboard, nullptr, nullptr, &desktop}) {}
+      scope_(Services{&clock, &keyboard, nullptr, nullptr, &desktop, &gui}) {}
 
 }  // namespace platform::sim

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Services.h"
 #include "platform/sim/SimDesktop.h"
@@ -46,6 +48,18 @@ class SimKeyboard : public Keyboard {
   std::function<void(const SimEvent&)> onEvent_;
 };
 
+// A confirmation box answered from a script, and widths as the headless GUI
+// estimates them.
+class SimGui : public HeadlessGui {
+ public:
+  bool ConfirmYesNo(std::u16string_view question) override {
+    questions.emplace_back(question);
+    return answer;
+  }
+  bool answer = false;
+  std::vector<std::u16string> questions;
+};
+
 // Owns a log, a clock, a desktop (empty until a test adds windows) and a
 // keyboard and installs them while it lives. The locale and the files stay
 // those of the build.
@@ -56,6 +70,7 @@ class SimPlatform {
   SimClock clock;
   SimDesktop desktop;
   SimKeyboard keyboard;
+  SimGui gui;
 
  private:
   ScopedServices scope_;

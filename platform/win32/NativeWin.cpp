@@ -1,4 +1,6 @@
 // The native services of the Windows build: the real system calls.
+#include <string>
+
 #include "platform/Services.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
@@ -25,6 +27,30 @@ class Win32Clock : public Clock {
 
  private:
   double frequency_ = 1;
+};
+
+// The confirmation box and text widths in the form's font: Tahoma with a
+// character height of 13 pixels.
+class Win32Gui : public Gui {
+ public:
+  bool ConfirmYesNo(std::u16string_view question) override {
+    const std::wstring text(question.begin(), question.end());
+    return MessageBoxW(GetActiveWindow(), text.c_str(), L"確認", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+  int TextWidth(std::u16string_view text) override {
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, L"Tahoma");
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+                          static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+  }
 };
 
 class Win32Keyboard : public Keyboard {
@@ -79,7 +105,8 @@ Services& Native() {
   static Win32Locale locale;
   static Win32Files files;
   static Win32Desktop desktop;
-  static Services native{&clock, &keyboard, &locale, &files, &desktop};
+  static Win32Gui gui;
+  static Services native{&clock, &keyboard, &locale, &files, &desktop, &gui};
   return native;
 }
 

@@ -1,0 +1,212 @@
+#include "app/Unit1.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/LineAttrClick.h"
+#include "common/MyFunc.h"
+#include "platform/Services.h"
+#include "sendkey/SendKey1.h"
+#include "sendkey/SendKey2.h"
+
+namespace {
+
+constexpr ui::Colour kFormColour = 192 + 220 * 256 + 192 * 65536;
+constexpr ui::Colour kSettingsPanelColour = 166 + 202 * 256 + 240 * 65536;
+constexpr std::u16string_view kNewName = u"(新規)";
+
+std::u16string FolderOf(const std::u16string& path) {
+  const std::size_t cut = path.find_last_of(u"\\/");
+  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
+}
+
+std::u16string WithExtension(const std::u16string& path, std::u16string_view extension) {
+  const std::size_t slash = path.find_last_of(u"\\/");
+  const std::size_t dot = path.find_last_of(u'.');
+  const bool hasExtension = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+  return (hasExtension ? path.substr(0, dot) : path) + std::u16string(extension);
+}
+
+// The valid sets of the purpose table; anything else becomes -1.
+int NormalColour(int c) { return c <= 0 || (c >= 10 && c <= 100) || c > 116 ? -1 : c; }
+int NormalType(int t) { return t <= 0 || t == 10 || (t >= 20 && t <= 30) || t > 45 ? -1 : t; }
+int NormalWidth(int w) { return w < 0 || w > 30000 ? -1 : w; }
+
+}  // namespace
+
+TForm1::TForm1(std::u16string exePath)
+    : ListBox1(nullptr, ui::Align::Client),
+      Panel3(nullptr, ui::Align::Top),
+      Label17(&Panel3),
+      Edit1(&Panel3),
+      Label18(&Panel3),
+      Button3(&Panel3),
+      Button4(&Panel3),
+      Button5(&Panel3),
+      Button6(&Panel3),
+      SG1(nullptr, ui::Align::Client),
+      exePath_(std::move(exePath)) {
+  caption = u"Tolvar－線属性";
+  colour = kFormColour;
+  clientWidth = 235;
+  clientHeight = 309;
+  width = 250;
+  height = 250;
+
+  Panel2.height = 41;
+  Panel2.colour = kFormColour;
+  Button1.SetBounds(4, 4, 85, 35);
+  Button1.caption = u"ＯＫ (&Y)";
+  Button1.isDefault = true;
+  Button2.SetBounds(100, 4, 130, 35);
+  Button2.caption = u"キャンセル (&N)";
+  Button2.isCancel = true;
+  Button2.visible = false;
+  Panel1.colour = kFormColour;
+  LabelM.height = 16;
+  LabelM.centred = true;
+
+  TabSheet1 = PageControl1.AddPage(u"メイン(&M)");
+  TabSheet2 = PageControl1.AddPage(u"設定(&S)");
+  TabSheet1->children.push_back(&ListBox1);
+  ListBox1.parent = TabSheet1;
+  TabSheet2->children.push_back(&Panel3);
+  Panel3.parent = TabSheet2;
+  TabSheet2->children.push_back(&SG1);
+  SG1.parent = TabSheet2;
+
+  Panel3.height = 89;
+  Panel3.colour = kSettingsPanelColour;
+  Label17.SetBounds(8, 8, 200, 16);
+  Label17.caption = u"キー送信時のウエイト";
+  Edit1.SetBounds(16, 28, 57, 24);
+  Edit1.maxLength = 6;
+  Edit1.imeDisabled = true;
+  Label18.SetBounds(80, 32, 20, 16);
+  Label18.caption = u"秒";
+  const struct {
+    ui::Button* button;
+    int left;
+    const char16_t* text;
+  } tableButtons[] = {{&Button3, 0, u"追加(&A"}, {&Button4, 55, u"上へ(&U"},
+                      {&Button5, 110, u"下へ(&D"}, {&Button6, 165, u"削除(&E"}};
+  for (const auto& b : tableButtons) {
+    b.button->SetBounds(b.left, 54, 55, 32);
+    b.button->caption = b.text;
+  }
+  SG1.hint =
+      u"名前、線色(1～9,101～116)、線種(1～9,11～19,31～45)、線幅(0～30000)を入力して下さい。"
+      u"指定しない場合は「-1」を入力して下さい。SXFユーザー定義は使えません。";
+
+  onShow = [this] { FormShow(); };
+  onClose = [this] { FormClose(); };
+  Button1.onClick = [this] { Button1Click(); };
+  Button2.onClick = [this] { Button2Click(); };
+  Button3.onClick = [this] { Button3Click(); };
+  Button4.onClick = [this] { Button4Click(); };
+  Button5.onClick = [this] { Button5Click(); };
+  Button6.onClick = [this] { Button6Click(); };
+  PageControl1.onChange = [this] { PageControl1Change(); };
+  ListBox1.onClick = [this] { ListBox1Click(); };
+  PageControl1.SetActivePage(0);
+  Realign();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow() {
+  AppPath = FolderOf(exePath_);
+  DatFile = WithExtension(exePath_, u".dat");
+  OpenDatFile();
+  LabelM.caption.clear();
+  LabelM.Changed();
+  JG = std::make_unique<TJGdata>();
+  JG->OpenTempFile(AppPath + u"JWC_TEMP.TXT");
+  JG->S_Init();
+  Edit1.SetText(FloatToText(KeyWait));
+  const char16_t* headings[] = {u"名前", u"線色", u"線種", u"線幅"};
+  for (int col = 0; col < 4; ++col) SG1.Cell(col, 0) = headings[col];
+  SG1.Changed();
+  PageControl1.SetActivePage(0);
+  PageControl1Change();
+  FindHostWindow(JG->ZumenFile);
+}
+
+void TForm1::FormClose() {
+  JG.reset();
+  SaveDatFile();
+}
+
+void TForm1::Button1Click() { Close(); }
+
+void TForm1::Button2Click() { Close(); }
+
+void TForm1::PageControl1Change() {
+  if (PageControl1.activePage != 0) return;
+  KeyWait = std::abs(ToFloat(Edit1.text));
+  ListBox1.Clear();
+  for (int r = 1; r < SG1.rowCount; ++r) {
+    const int c = NormalColour(ToInt(SG1.Cell(1, r)));
+    const int t = NormalType(ToInt(SG1.Cell(2, r)));
+    const int w = NormalWidth(ToInt(SG1.Cell(3, r)));
+    SG1.Cell(1, r) = IntToText(c);
+    SG1.Cell(2, r) = IntToText(t);
+    SG1.Cell(3, r) = IntToText(w);
+    ListBox1.Add(SG1.Cell(0, r) + u"（線色:" + IntToText(c) + u" 線種:" + IntToText(t) +
+                 u" 線幅:" + IntToText(w) + u"）");
+  }
+  SG1.Changed();
+  platform::Gui& gui = *platform::Current().gui;
+  int extent = ListBox1.width;
+  for (const auto& item : ListBox1.items) extent = std::max(extent, gui.TextWidth(item + u" "));
+  ListBox1.SetHorizontalExtent(extent);
+}
+
+void TForm1::Button3Click() {
+  SG1.SetRowCount(SG1.rowCount + 1);
+  SG1.Cell(0, SG1.rowCount - 1) = kNewName;
+  SG1.Changed();
+}
+
+void TForm1::SwapRows(int a, int b) {
+  for (int col = 0; col < 4; ++col) std::swap(SG1.Cell(col, a), SG1.Cell(col, b));
+}
+
+void TForm1::Button4Click() {
+  const int r = SG1.row;
+  if (r <= 1 || SG1.rowCount <= 2) return;
+  SwapRows(r - 1, r);
+  SG1.row = r - 1;
+  SG1.Changed();
+}
+
+void TForm1::Button5Click() {
+  const int r = SG1.row;
+  if (r >= SG1.rowCount - 1 || SG1.rowCount <= 2) return;
+  SwapRows(r, r + 1);
+  SG1.row = r + 1;
+  SG1.Changed();
+}
+
+void TForm1::Button6Click() {
+  const int r = SG1.row;
+  if (r < 1 || r >= SG1.rowCount) return;
+  const std::u16string question = u"名前「" + SG1.Cell(0, r) + u"」の行を消してもよろしいですか？";
+  if (!platform::Current().gui->ConfirmYesNo(question)) return;
+  if (SG1.rowCount <= 2) {
+    SG1.Cell(0, r) = kNewName;
+    for (int col = 1; col < 4; ++col) SG1.Cell(col, r).clear();
+  } else {
+    for (int k = r; k < SG1.rowCount - 1; ++k) SwapRows(k, k + 1);
+    for (int col = 0; col < 4; ++col) SG1.Cell(col, SG1.rowCount - 1).clear();
+    SG1.SetRowCount(SG1.rowCount - 1);
+  }
+  SG1.Changed();
+}
+
+void TForm1::ListBox1Click() {
+  const int item = ListBox1.itemIndex;
+  if (ListBox1.items.empty() || item < 0 || item + 1 >= SG1.rowCount) return;
+  SetHostLineAttributes(ToInt(SG1.Cell(1, item + 1)), ToInt(SG1.Cell(2, item + 1)),
+                        ToInt(SG1.Cell(3, item + 1)));
+}

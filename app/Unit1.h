@@ -1,0 +1,63 @@
+// TForm1, the tool's only window: the purpose list on its first tab, the
+// purpose table and the key wait on its second, the settings file, and the
+// line-attribute automation that a choice in the list starts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "exchange/JwwGaibu.h"
+#include "ui/Controls.h"
+
+class TForm1 : public ui::Form {
+ public:
+  // `exePath` is the executable's full path; the settings file and the
+  // exchange file are found beside it.
+  explicit TForm1(std::u16string exePath);
+  ~TForm1() override;
+
+  std::u16string AppPath;
+  std::u16string DatFile;
+  std::unique_ptr<TJGdata> JG;
+
+  ui::Panel Panel2{this, ui::Align::Bottom};
+  ui::Button Button1{&Panel2};
+  ui::Button Button2{&Panel2};
+  ui::Panel Panel1{this, ui::Align::Client};
+  ui::Label LabelM{&Panel1, ui::Align::Bottom};
+  ui::PageControl PageControl1{&Panel1, ui::Align::Client};
+  ui::TabSheet* TabSheet1;
+  ui::TabSheet* TabSheet2;
+  ui::ListBox ListBox1;
+  ui::Panel Panel3;
+  ui::Label Label17;
+  ui::Edit Edit1;
+  ui::Label Label18;
+  ui::Button Button3;
+  ui::Button Button4;
+  ui::Button Button5;
+  ui::Button Button6;
+  ui::StringGrid SG1;
+
+  void FormShow();
+  void FormClose();
+  void Button1Click();
+  void Button2Click();
+  void PageControl1Change();
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void Button6Click();
+  void ListBox1Click();
+
+  void OpenDatFile();
+  void SaveDatFile();
+
+  // The most purposes a settings file may announce: far beyond any user's
+  // table, so that a corrupt count cannot exhaust memory.
+  static constexpr int kMaxPurposes = 10000;
+
+ private:
+  void SwapRows(int a, int b);
+  std::u16string exePath_;
+};

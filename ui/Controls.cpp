@@ -1,0 +1,124 @@
+#include "ui/Controls.h"
+
+#include <algorithm>
+
+namespace ui {
+
+Control::Control(Control* p, Align a) : align(a), parent(p) {
+  if (parent) parent->children.push_back(this);
+}
+
+void Control::SetBounds(int l, int t, int w, int h) {
+  left = l, top = t, width = w, height = h;
+  Realign();
+  Changed();
+}
+
+void Control::Realign() {
+  const Form* form = dynamic_cast<const Form*>(this);
+  int x = 0, y = 0, w = form ? form->clientWidth : width, h = form ? form->clientHeight : height;
+  Control* client = nullptr;
+  for (Control* c : children) {
+    if (!c->visible) continue;
+    if (c->align == Align::Top) {
+      c->SetBounds(x, y, w, c->height);
+      y += c->height;
+      h -= c->height;
+    } else if (c->align == Align::Bottom) {
+      c->SetBounds(x, y + h - c->height, w, c->height);
+      h -= c->height;
+    } else if (c->align == Align::Client) {
+      client = c;
+    }
+  }
+  if (client) client->SetBounds(x, y, w, h < 0 ? 0 : h);
+}
+
+void Control::Changed() {
+  if (peer) peer->StateChanged();
+}
+
+Colour Control::EffectiveColour() const {
+  for (const Control* c = this; c; c = c->parent)
+    if (c->colour >= 0) return c->colour;
+  return 0xF0F0F0;
+}
+
+void Edit::SetText(std::u16string value) {
+  if (maxLength > 0 && static_cast<int>(value.size()) > maxLength) value.resize(maxLength);
+  text = std::move(value);
+  Changed();
+}
+
+void ListBox::Clear() {
+  items.clear();
+  itemIndex = -1;
+  Changed();
+}
+
+void ListBox::Add(std::u16string item) {
+  items.push_back(std::move(item));
+  Changed();
+}
+
+void ListBox::SetHorizontalExtent(int pixels) {
+  horizontalExtent = pixels;
+  Changed();
+}
+
+void ListBox::Select(int index) {
+  itemIndex = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
+  if (onClick) onClick();
+}
+
+TabSheet* PageControl::AddPage(std::u16string pageCaption) {
+  auto* page = new TabSheet(this, Align::None);
+  page->caption = std::move(pageCaption);
+  pages.push_back(page);
+  return page;
+}
+
+PageControl::~PageControl() {
+  for (TabSheet* page : pages) delete page;
+}
+
+void PageControl::Realign() {
+  for (TabSheet* page : pages) page->SetBounds(4, tabHeight, std::max(0, width - 8), std::max(0, height - tabHeight - 4));
+}
+
+void PageControl::SetActivePage(int index) {
+  if (index < 0 || index >= static_cast<int>(pages.size())) return;
+  activePage = index;
+  for (int k = 0; k < static_cast<int>(pages.size()); ++k) pages[k]->visible = k == index;
+  Changed();
+}
+
+void PageControl::UserSelects(int index) {
+  SetActivePage(index);
+  if (onChange) onChange();
+}
+
+std::u16string& StringGrid::Cell(int col, int r) {
+  return cells_.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(col));
+}
+
+const std::u16string& StringGrid::Cell(int col, int r) const {
+  return cells_.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(col));
+}
+
+void StringGrid::SetRowCount(int count) {
+  if (count < 1) count = 1;
+  rowCount = count;
+  cells_.resize(static_cast<std::size_t>(count), std::vector<std::u16string>(colCount));
+  if (row >= rowCount) row = rowCount - 1;
+  Changed();
+}
+
+void Form::Close() {
+  if (closed) return;
+  closed = true;
+  if (onClose) onClose();
+  Changed();
+}
+
+}  // namespace ui

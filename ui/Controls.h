@@ -1,0 +1,154 @@
+// Our small GUI toolkit: each control is a plain object that holds its state
+// and runs without any window, so that the main window's logic is tested
+// headless. On Windows a peer binds each control to a real window; the
+// peer renders the state and reports what the user does.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+enum class Align { None, Top, Bottom, Client };
+
+// A colour value: red + green * 256 + blue * 65536; -1 takes the parent's.
+using Colour = int;
+
+class Control;
+
+// What a window behind a control is told when the control's state changes.
+class Peer {
+ public:
+  virtual ~Peer() = default;
+  virtual void StateChanged() = 0;
+};
+
+class Control {
+ public:
+  explicit Control(Control* parent, Align align = Align::None);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  void SetBounds(int left, int top, int width, int height);
+  // Places the docked children in this control's client area: top and bottom
+  // ones in order along the edges, the client-aligned one in what is left.
+  virtual void Realign();
+  void Changed();
+  Colour EffectiveColour() const;
+
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = true;
+  Align align;
+  Colour colour = -1;
+  std::u16string caption;
+  Control* parent;
+  std::vector<Control*> children;
+  Peer* peer = nullptr;
+};
+
+class Panel : public Control {
+ public:
+  using Control::Control;
+};
+
+class Label : public Control {
+ public:
+  using Control::Control;
+  bool centred = false;
+};
+
+class Button : public Control {
+ public:
+  using Control::Control;
+  bool isDefault = false;  // Enter presses it
+  bool isCancel = false;   // Esc presses it
+  std::function<void()> onClick;
+  void Click() {
+    if (onClick) onClick();
+  }
+};
+
+class Edit : public Control {
+ public:
+  using Control::Control;
+  std::u16string text;
+  int maxLength = 0;  // 0 for no limit
+  bool imeDisabled = false;
+  void SetText(std::u16string value);
+};
+
+class ListBox : public Control {
+ public:
+  using Control::Control;
+  std::vector<std::u16string> items;
+  int itemIndex = -1;
+  int horizontalExtent = 0;
+  // Raised whenever the selection changes, by mouse or keyboard.
+  std::function<void()> onClick;
+  void Clear();
+  void Add(std::u16string item);
+  void SetHorizontalExtent(int pixels);
+  // The user selects an item (-1 for none).
+  void Select(int index);
+};
+
+class TabSheet : public Control {
+ public:
+  using Control::Control;
+};
+
+class PageControl : public Control {
+ public:
+  using Control::Control;
+  std::vector<TabSheet*> pages;
+  int activePage = 0;
+  int tabHeight = 24;  // the strip of tabs above the pages
+  // Every page fills the area below the tabs.
+  void Realign() override;
+  std::function<void()> onChange;
+  TabSheet* AddPage(std::u16string caption);
+  // A program's choice of page: no change event, as in the toolkit.
+  void SetActivePage(int index);
+  // The user's choice: the change event follows.
+  void UserSelects(int index);
+  ~PageControl() override;
+};
+
+// A grid of text cells with one fixed heading row; Cell(col, row).
+class StringGrid : public Control {
+ public:
+  using Control::Control;
+  int colCount = 4;
+  int rowCount = 2;
+  int defaultColWidth = 48;
+  int fixedRows = 1;
+  int row = 1;  // the current row
+  std::vector<int> colWidths = std::vector<int>(4, 48);
+  std::u16string hint;
+
+  std::u16string& Cell(int col, int r);
+  const std::u16string& Cell(int col, int r) const;
+  // Keeps the cells of the rows that stay; new rows are empty.
+  void SetRowCount(int count);
+
+ private:
+  std::vector<std::vector<std::u16string>> cells_ = std::vector<std::vector<std::u16string>>(
+      2, std::vector<std::u16string>(4));
+};
+
+class Form : public Control {
+ public:
+  Form() : Control(nullptr) {}
+  int clientWidth = 0, clientHeight = 0;
+  std::u16string fontName = u"Tahoma";
+  int fontHeight = 13;
+  std::function<void()> onShow;
+  std::function<void()> onClose;
+  bool closed = false;
+  // Closes the form: the close event, then the window goes.
+  void Close();
+};
+
+}  // namespace ui
