@@ -329,6 +329,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (auto* b = dynamic_cast<Button*>(&peer->control()); b && b->isDefault)
           return MAKELONG(GetDlgCtrlID(peer->window), DC_HASDEFID);
       return 0;
+    case WM_SYSCOMMAND:
+      // A lone Alt would put the window in menu mode, and the keys typed
+      // next would go to a menu the form does not have.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
     case WM_CLOSE: p->form.Close(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: break;
