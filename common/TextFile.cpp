@@ -119,7 +119,7 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
   return true;
 }
 
-std::string EncodeLines(const std::vector<std::u16string>& lines, TextEncoding encoding) {
+std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding encoding) {
   if (encoding == TextEncoding::Ansi) {
     // CR LF is the same in every ANSI code page: encode the joined text once.
     std::u16string joined;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 
 // The bytes a save writes: every line followed by CR LF, in UTF-8 with a mark
 // (Utf8) or in the ANSI code page (Ansi; anything else is taken as Utf8).
-std::string EncodeLines(const std::vector<std::u16string>& lines, TextEncoding encoding);
+std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding encoding);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it and renames it
 // over `path`. On any failure the previous file stays as it was, the temporary

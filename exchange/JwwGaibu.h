@@ -255,6 +255,126 @@ class TJGdata {
   // The fields of one line as the reader splits it (exchange/JwwFields.h).
   class Fields;
 
+  // The writer: command lines into the buffer t_Mem, attribute lines left
+  // out when they would repeat what was last written.
+  void SendMem(std::u16string s);
+  void S_Comment(std::u16string_view s);
+  void S_Area();
+  void S_LGrp(std::int32_t lgrp);
+  void S_Lay(std::int32_t lay);
+  void S_Col(std::int32_t col, std::int32_t mode);
+  void S_Ltp(std::int32_t ltp, std::int32_t mode);
+  void S_Wid(std::int32_t wid);
+  void S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode);
+  void S_Mbs(std::int32_t mbs);
+  void S_Font(std::u16string_view fnt);
+  void S_PCol(std::int32_t col, std::int32_t mode);
+  void S_SCol(std::int32_t col);
+  void S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b);
+  void S_Attr(std::int32_t att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(std::int32_t at1, std::int32_t at2, std::int32_t at3, std::int32_t at4,
+              std::int32_t at5);
+
+  // Entity commands; degenerate geometry writes nothing.
+  void S_Line(double x1, double y1, double x2, double y2);
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+  void S_PLine();
+  void S_PLineReset();
+  void S_Ten(double x, double y);
+  void S_Mark(double x, double y, double bai, double ang, std::int32_t cod);
+  void S_Circle(double x, double y, double r);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  void S_Text(std::int32_t no, double x1, double y1, double x2, double y2, std::u16string_view m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                std::int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                std::int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  // Appending: the setters change the working attributes that stamp new
+  // entities; each appender adds one record (or none, for degenerate
+  // geometry) stamped with them, or with `at` in its second overload.
+  void A_LGrp(std::int32_t lgrp);
+  void A_Lay(std::int32_t lay);
+  void A_Col(std::int32_t col, std::int32_t mode);
+  void A_Ltp(std::int32_t ltp, std::int32_t mode);
+  void A_Wid(std::int32_t wid);
+  void A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode);
+  void A_Mbs(std::int32_t mbs);
+  void A_Font(std::u16string_view fnt);
+  void A_PCol(std::int32_t col, std::int32_t mode);
+  void A_SCol(std::int32_t col);
+  void A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b);
+  void A_Attr(std::int32_t att);
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Ten(double ax, double ay);
+  void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+  void A_Mark(double ax, double ay, double abai, double aang, std::int32_t acod);
+  void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, std::int32_t acod);
+  void A_Circle(double ax, double ay, double ar);
+  void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+             double ah, double aka);
+  void A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+  void A_Text(const TJwwEntAttr& at, std::int32_t ano, double ax1, double ay1, double ax2,
+              double ay2, std::u16string_view am);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, std::u16string_view m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
+  void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3, double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                std::int32_t acod);
+  void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, std::int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                std::int32_t acod);
+  void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, std::int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+
+  // Re-emission: every stored entity in drawing order, each after the
+  // attribute commands of its own attributes; a1 to a8 override layer group,
+  // layer, colour, line type, width, text colour, text mbs number and solid
+  // colour (-1, or out of range, keeps the stored value). S_EntAllp writes
+  // the lines of curves last, each curve as one polyline block. Esc ends
+  // either walk and discards what it wrote.
+  void S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8);
+  void S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                 std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8);
+
+  // Writes the buffer as the exchange file (the single line "hq" when it is
+  // empty): UTF-8 with a mark when MojiCode, else the ANSI code page. True
+  // when written; on failure a file of that name is deleted.
+  bool SaveTempFile(const std::u16string& fn);
+
  private:
   void AddEntNo(std::int32_t yn, std::int32_t no);
   void GetWorkAttr(TJwwEntAttr& att) const;
@@ -276,8 +396,30 @@ class TJGdata {
   void ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo);
   void ReadSolid(const Fields& f, int corners);
   void ReadSegment(const Fields& f);
+  // A text's kind, sizes, colour, mbs number and font from the working
+  // attributes, as the reader and the appender stamp them.
+  void StampTextKind(TJwwEntText& text) const;
+  void WriteSolid(const char16_t* word, std::initializer_list<double> values);
+  template <class T, class Plain>
+  void WithAttr(const TJwwEntAttr& at, std::vector<T>& array, std::int32_t& count, Plain plain);
+
+  // The re-emission's emitters; `o` holds a1 to a8.
+  struct Overrides {
+    std::int32_t a1, a2, a3, a4, a5, a6, a7, a8;
+  };
+  void EmitLayer(const TJwwEntAttr& att, const Overrides& o);
+  void EmitLineAttributes(const TJwwEntAttr& att, const Overrides& o);
+  void EmitTextAttributes(const TJwwEntText& text, const Overrides& o);
+  void EmitSolidColour(const TJwwEntAttr& att, std::int32_t color, const Overrides& o);
+  void EmitEntity(std::int32_t position, const Overrides& o, std::int32_t& openCurve);
+  void S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t nextPosition,
+                  std::int32_t& openCurve);
+  void EndEmission(bool cutShort);
   void EndEntity();
 };
+
+// The measure text of a dimension line without a text of its own.
+std::u16string DimensionMeasure(double lx1, double ly1, double lx2, double ly2);
 
 // Appends one element to an array of the model by its growth rule: the
 // length becomes the smallest multiple of 1000 not below the count, the new
@@ -288,4 +430,12 @@ T& GrowAppend(std::vector<T>& array, std::int32_t& count) {
   if (count % 1000 == 1 || array.size() < static_cast<std::size_t>(count))
     array.resize(static_cast<std::size_t>(count) + 999 - (static_cast<std::size_t>(count) - 1) % 1000);
   return array[static_cast<std::size_t>(count) - 1];
+}
+
+template <class T>
+T& TJGdata::AddRecord(std::int32_t kind, std::vector<T>& array, std::int32_t& count) {
+  AddEntNo(kind, count);
+  T& record = GrowAppend(array, count);
+  GetWorkAttr(record.att);
+  return record;
 }

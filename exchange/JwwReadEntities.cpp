@@ -31,14 +31,6 @@ int TextWordNo(View f0) {
 
 }  // namespace
 
-template <class T>
-T& TJGdata::AddRecord(std::int32_t kind, std::vector<T>& array, std::int32_t& count) {
-  AddEntNo(kind, count);
-  T& record = GrowAppend(array, count);
-  GetWorkAttr(record.att);
-  return record;
-}
-
 void TJGdata::EndEntity() {
   w_Attr = 0;
   w_IPNo = 0;
@@ -46,10 +38,7 @@ void TJGdata::EndEntity() {
   w_DimFl = false;
 }
 
-// Fills a text record from its line; `text.att` already holds the working
-// attributes, whose colour the text kind may replace.
-void TJGdata::ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo) {
-  text.no = wordNo;
+void TJGdata::StampTextKind(TJwwEntText& text) const {
   text.cc = w_Mbs;
   text.cn = w_Mjs;
   if (text.cn >= 1 && text.cn <= 10) {
@@ -64,11 +53,18 @@ void TJGdata::ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo) 
     text.md = w_MjsD;
     text.att.Col = w_MjsC;
   }
+  text.fo = w_Font;
+}
+
+// Fills a text record from its line; `text.att` already holds the working
+// attributes, whose colour the text kind may replace.
+void TJGdata::ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo) {
+  text.no = wordNo;
+  StampTextKind(text);
   text.x1 = f.R(1);
   text.y1 = f.R(2);
   text.x2 = f.R(3);
   text.y2 = f.R(4);
-  text.fo = w_Font;
   text.st = f[5];
 }
 

@@ -73,9 +73,9 @@ TEST(TextFile, SavesWithCrLfAfterEveryLine) {
   EXPECT_EQ(EncodeLines(lines, TextEncoding::Utf8),
             "\xEF\xBB\xBF" "50\r\n\r\n\xE7\xB7\x9A\xE5\xB1\x9E\xE6\x80\xA7\r\n");
   EXPECT_EQ(EncodeLines(lines, TextEncoding::Ansi), "50\r\n\r\n\x90\xFC\x91\xAE\x90\xAB\r\n");
-  EXPECT_EQ(EncodeLines({}, TextEncoding::Utf8), "\xEF\xBB\xBF");
+  EXPECT_EQ(EncodeLines(std::vector<std::u16string>{}, TextEncoding::Utf8), "\xEF\xBB\xBF");
   // A lone surrogate cannot be written in UTF-8: it becomes U+FFFD.
-  EXPECT_EQ(EncodeLines({u"\xD800"}, TextEncoding::Utf8), "\xEF\xBB\xBF\xEF\xBF\xBD\r\n");
+  EXPECT_EQ(EncodeLines(std::vector<std::u16string>{u"\xD800"}, TextEncoding::Utf8), "\xEF\xBB\xBF\xEF\xBF\xBD\r\n");
 }
 
 TEST(TextFile, SavedLinesLoadBack) {

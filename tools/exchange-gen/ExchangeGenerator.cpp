@@ -120,9 +120,13 @@ void OneEntity(Writer& w) {
       default: w.Entity(w.Numbers(u"sl", {x, y, x + d, y, x + d, y + d, x, y + d})); break;
     }
   } else {
+    // The last value: a code of 0 or 100 for "sc" and "se", the inner
+    // radius for "so" and "sg".
     static constexpr const char16_t* kCircular[] = {u"sc", u"se", u"so", u"sg"};
-    w.Entity(w.Numbers(kCircular[w.Between(0, 3)],
-                       {w.Coordinate(), w.Coordinate(), w.Length(), 1, 0, 0, 360, 1}));
+    const int kind = w.Between(0, 3);
+    const double r = w.Length();
+    w.Entity(w.Numbers(kCircular[kind], {w.Coordinate(), w.Coordinate(), r, 1, 0, 0, 360,
+                                         kind < 2 ? (w.Between(0, 1) ? 100.0 : 0.0) : r / 2}));
   }
   if (w.Between(0, 19) == 0) w.Line(u"z" + IntToText(w.Between(1, 5)));
   if (w.Between(0, 49) == 0) w.Line(u"hhp" + IntToText(w.Between(1, 99)));

@@ -1,5 +1,6 @@
 // tolvar-exchange dump FILE   the model after reading FILE, as JSON
 // tolvar-exchange stat FILE   entity counts per kind, the encoding, the read time
+// tolvar-exchange emit FILE -o OUT [options]   every entity written back out
 // What the exchange class makes of a file, for writers of external
 // transformations.
 #include <cstdio>
@@ -19,7 +20,10 @@ namespace {
 int Usage() {
   platform::WriteError(
       u"usage: tolvar-exchange dump FILE\n"
-      u"       tolvar-exchange stat FILE\n");
+      u"       tolvar-exchange stat FILE\n"
+      u"       tolvar-exchange emit FILE -o OUT [--polylines] [--layer-group N] [--layer N]\n"
+      u"                  [--colour N] [--line-type N] [--width N] [--text-colour N]\n"
+      u"                  [--text-mbs N] [--solid-colour N]     (each N: -1 keeps the stored value)\n");
   return 2;
 }
 
@@ -73,10 +77,57 @@ int Dump(const std::u16string& file) {
   return 0;
 }
 
+// Reads FILE, writes every entity back out with the overrides given, and
+// saves the result as OUT: an external transformation on the class.
+int Emit(const std::vector<std::u16string>& args) {
+  std::u16string in, out;
+  bool polylines = false;
+  std::int32_t a[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  const std::u16string names[8] = {u"--layer-group", u"--layer",      u"--colour",
+                                   u"--line-type",   u"--width",      u"--text-colour",
+                                   u"--text-mbs",    u"--solid-colour"};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == u"--polylines") {
+      polylines = true;
+      continue;
+    }
+    if (args[i] == u"-o" && i + 1 < args.size()) {
+      out = args[++i];
+      continue;
+    }
+    bool option = false;
+    for (int k = 0; k < 8; ++k) {
+      if (args[i] != names[k]) continue;
+      if (i + 1 >= args.size()) return Usage();
+      const std::u16string& value = args[++i];
+      if (value != u"0" && ToInt(value) == 0) return Usage();
+      a[k] = ToInt(value);
+      option = true;
+    }
+    if (option) continue;
+    if (!in.empty() || args[i].starts_with(u"-")) return Usage();
+    in = args[i];
+  }
+  if (in.empty() || out.empty()) return Usage();
+  TJGdata jg;
+  if (!jg.OpenTempFile(in)) return CannotRead(in);
+  jg.S_Init();
+  if (polylines)
+    jg.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+  else
+    jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+  if (!jg.SaveTempFile(out)) {
+    platform::WriteError(u"tolvar-exchange: cannot write " + out + u"\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
+  if (!args.empty() && args[0] == u"emit") return Emit(args);
   if (args.size() != 2) return Usage();
   if (args[0] == u"dump") return Dump(args[1]);
   if (args[0] == u"stat") return Stat(args[1]);

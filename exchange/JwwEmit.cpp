@@ -1,0 +1,229 @@
+// Re-emission of every stored entity: in drawing order, each after the
+// attribute commands of its own attributes (which the writer leaves out
+// when they repeat), with overrides; curves as polyline blocks in S_EntAllp.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "common/MyFunc.h"
+#include "exchange/JwwGaibu.h"
+
+namespace {
+
+// Esc is looked at before every hundredth position of the drawing order.
+constexpr std::int32_t kEscPollEvery = 100;
+
+std::int32_t Or(std::int32_t override, std::int32_t stored) { return override != -1 ? override : stored; }
+bool InLayerRange(std::int32_t v) { return v >= 0 && v <= 15; }
+
+}  // namespace
+
+void TJGdata::EmitLayer(const TJwwEntAttr& att, const Overrides& o) {
+  S_LGrp(InLayerRange(o.a1) ? o.a1 : att.LGrp);
+  S_Lay(InLayerRange(o.a2) ? o.a2 : att.Lay);
+}
+
+void TJGdata::EmitLineAttributes(const TJwwEntAttr& att, const Overrides& o) {
+  S_Col(Or(o.a3, att.Col), 0);
+  S_Ltp(Or(o.a4, att.Ltp), 0);
+  S_Wid(Or(o.a5, att.Wid));
+}
+
+void TJGdata::EmitTextAttributes(const TJwwEntText& text, const Overrides& o) {
+  if (o.a6 == -1)
+    S_Mjs(text.cn, text.mw, text.mh, text.md, text.att.Col, 0);
+  else
+    S_Mjs(0, text.mw, text.mh, text.md, o.a6, 0);
+  S_Mbs(Or(o.a7, text.cc));
+  S_Font(text.fo);
+}
+
+void TJGdata::EmitSolidColour(const TJwwEntAttr& att, std::int32_t color, const Overrides& o) {
+  if (o.a3 == -1) {
+    if (att.Col == 10)
+      S_SCol(color);
+    else
+      S_Col(att.Col, 0);
+  } else if (o.a3 == 10) {
+    S_SCol(o.a8);
+  } else {
+    S_Col(o.a3, 0);
+  }
+}
+
+void TJGdata::S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t nextPosition,
+                         std::int32_t& openCurve) {
+  const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
+  EmitLayer(e.att, o);
+  EmitLineAttributes(e.att, o);
+  if (e.CrvNo > 0 && e.CrvNo != openCurve) {
+    S_PLineStart();
+    openCurve = e.CrvNo;
+  }
+  S_Attr(e.att.Attr);
+  S_Line(e.x1, e.y1, e.x2, e.y2);
+  if (openCurve <= 0) return;
+  const bool continues = nextPosition >= 0 && nextPosition < EntN &&
+                         EntNo[static_cast<std::size_t>(nextPosition)].yn == kKindLine &&
+                         EntLine[static_cast<std::size_t>(EntNo[static_cast<std::size_t>(nextPosition)].no)].CrvNo == openCurve;
+  if (!continues) {
+    S_PLineEnd();
+    openCurve = 0;
+  }
+}
+
+// One stored entity by its position in the drawing order; lines go through
+// S_EntLineP, which writes a line of no curve as a plain line.
+void TJGdata::EmitEntity(std::int32_t position, const Overrides& o, std::int32_t& openCurve) {
+  const TJwwEntNo at = EntNo[static_cast<std::size_t>(position)];
+  const auto i = static_cast<std::size_t>(at.no);
+  switch (at.yn) {
+    case kKindLine: return S_EntLineP(at.no, o, -1, openCurve);
+    case kKindCircle: {
+      const auto& e = EntCirc[i];
+      EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
+      return S_Circle(e.cx, e.cy, e.cr);
+    }
+    case kKindArc: {
+      const auto& e = EntArc[i];
+      EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
+      return S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+    }
+    case kKindText: {
+      const auto& e = EntText[i];
+      EmitLayer(e.att, o), EmitTextAttributes(e, o), S_Attr(e.att.Attr);
+      return S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+    }
+    case kKindPoint: {
+      const auto& e = EntPnt[i];
+      EmitLayer(e.att, o), S_PCol(Or(o.a3, e.att.Col), 0), S_Wid(Or(o.a5, e.att.Wid));
+      S_Attr(e.att.Attr);
+      return S_Ten(e.px, e.py);
+    }
+    case kKindMark: {
+      const auto& e = EntMark[i];
+      EmitLayer(e.att, o), S_PCol(Or(o.a3, e.att.Col), 0), S_Wid(Or(o.a5, e.att.Wid));
+      S_Attr(e.att.Attr);
+      return S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+    }
+    case kKindDim: {
+      const auto& e = EntDim[i];
+      EmitLayer(e.att, o), EmitLineAttributes(e.lin.att, o), EmitTextAttributes(e.txt, o);
+      S_Attr(e.att.Attr);
+      return S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+                   e.txt.st);
+    }
+    case kKindSolid2: {
+      const auto& e = EntSld2[i];
+      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Wid(Or(o.a5, e.att.Wid));
+      S_Attr(e.att.Attr);
+      return S_Solid2(e.x1, e.y1, e.x2, e.y2);
+    }
+    case kKindSolid3: {
+      const auto& e = EntSld3[i];
+      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      return S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    }
+    case kKindSolid4: {
+      const auto& e = EntSld4[i];
+      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      return S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    }
+    case kKindSolidC: {
+      const auto& e = EntSldC[i];
+      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      return S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    }
+    case kKindSolidE: {
+      const auto& e = EntSldE[i];
+      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Wid(Or(o.a5, e.att.Wid));
+      S_Attr(e.att.Attr);
+      return S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    }
+    case kKindSolidO: {
+      const auto& e = EntSldO[i];
+      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      return S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    }
+    case kKindSolidG: {
+      const auto& e = EntSldG[i];
+      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      return S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    }
+    default: return;  // blocks have no emitter; unknown codes write nothing
+  }
+}
+
+void TJGdata::EndEmission(bool cutShort) {
+  if (cutShort) StopJwwGaibu();
+  S_LGrp(CurLGrp);
+  S_Lay(CurLay);
+}
+
+void TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                       std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8) {
+  const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  if (Zusun) SendMem(u"bz");
+  bool cutShort = false;
+  for (std::int32_t i = 0; i < EntN; ++i) {
+    if (i % kEscPollEvery == 0 && EscPressed()) {
+      cutShort = true;
+      break;
+    }
+    std::int32_t noCurve = 0;
+    const TJwwEntNo at = EntNo[static_cast<std::size_t>(i)];
+    if (at.yn == kKindLine) {
+      // In drawing order a curve's lines are plain lines.
+      const TJwwEntLine& e = EntLine[static_cast<std::size_t>(at.no)];
+      EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
+      S_Line(e.x1, e.y1, e.x2, e.y2);
+    } else {
+      EmitEntity(i, o, noCurve);
+    }
+  }
+  EndEmission(cutShort);
+}
+
+void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                        std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8) {
+  const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  if (Zusun) SendMem(u"bz");
+  bool cutShort = false;
+  // The lines of curves, as (curve number, position), gathered in the first
+  // pass; sorted stably they give every curve's lines in drawing order, so
+  // the next line of a curve is found without searching.
+  std::vector<std::pair<std::int32_t, std::int32_t>> curveLines;
+  for (std::int32_t i = 0; i < EntN; ++i) {
+    if (i % kEscPollEvery == 0 && EscPressed()) {
+      cutShort = true;
+      break;
+    }
+    const TJwwEntNo at = EntNo[static_cast<std::size_t>(i)];
+    if (at.yn == kKindLine && EntLine[static_cast<std::size_t>(at.no)].CrvNo > 0) {
+      curveLines.emplace_back(EntLine[static_cast<std::size_t>(at.no)].CrvNo, i);
+      continue;
+    }
+    std::int32_t noCurve = 0;
+    EmitEntity(i, o, noCurve);
+  }
+  if (!cutShort && !curveLines.empty()) {
+    std::stable_sort(curveLines.begin(), curveLines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::int32_t highest = curveLines.back().first;
+    std::size_t k = 0;
+    for (std::int32_t j = 1; j <= highest; ++j) {
+      if (EscPressed()) {
+        cutShort = true;
+        break;
+      }
+      std::int32_t openCurve = 0;
+      for (; k < curveLines.size() && curveLines[k].first == j; ++k) {
+        const bool last = k + 1 == curveLines.size() || curveLines[k + 1].first != j;
+        const std::int32_t position = curveLines[k].second;
+        S_EntLineP(EntNo[static_cast<std::size_t>(position)].no, o,
+                   last ? -1 : curveLines[k + 1].second, openCurve);
+      }
+    }
+  }
+  EndEmission(cutShort);
+}

@@ -1,0 +1,173 @@
+// The writer's entity commands, the polyline buffer, and saving the buffer
+// as the exchange file.
+#include <cmath>
+#include <vector>
+
+#include "common/MyFunc.h"
+#include "common/TextFile.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/JwwLine.h"
+
+namespace {
+
+// The writer's tolerance: points closer than this in both coordinates
+// coincide; radii and flatness ratios up to it count as zero.
+constexpr double kTolerance = 1e-10;
+
+bool Coincide(double x1, double y1, double x2, double y2) {
+  return std::fabs(x2 - x1) < kTolerance && std::fabs(y2 - y1) < kTolerance;
+}
+bool Zero(double v) { return std::fabs(v) <= kTolerance; }
+
+const char16_t* TextWord(std::int32_t no) {
+  static constexpr const char16_t* kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                               u"cp", u"ct", u"ck", u"cz", u"c2"};
+  return no >= 1 && no <= 9 ? kWords[no] : kWords[0];
+}
+
+}  // namespace
+
+// The measure text of a dimension without a text of its own: its length,
+// rounded to the nearest multiple of 1e-10, halves up (on reals: d / 1e-10
+// leaves every fixed-width integer range).
+std::u16string DimensionMeasure(double lx1, double ly1, double lx2, double ly2) {
+  const double d = PointDistance(lx1, ly1, lx2, ly2);
+  return FloatToText(std::floor(d / kTolerance + 0.5) * kTolerance);
+}
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  SendMem(JwwLine(u"").Num(x1).Num(y1).Num(x2).Num(y2).Take());
+}
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  t_PLine.resize(static_cast<std::size_t>(t_PLineN));
+  t_PLine.push_back({px1, py1, px2, py2});
+  ++t_PLineN;
+}
+
+void TJGdata::S_PLine() {
+  const std::int32_t n = std::min<std::int32_t>(t_PLineN, static_cast<std::int32_t>(t_PLine.size()));
+  if (n <= 0) return;
+  if (n == 1) {
+    const TJwwPLine& s = t_PLine[0];
+    S_Line(s.x1, s.y1, s.x2, s.y2);
+    return;
+  }
+  S_PLineStart();
+  for (std::int32_t k = 0; k < n; ++k) {
+    const TJwwPLine& s = t_PLine[static_cast<std::size_t>(k)];
+    S_Line(s.x1, s.y1, s.x2, s.y2);
+  }
+  S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLineN = 0;
+  std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+void TJGdata::S_Ten(double x, double y) { SendMem(JwwLine(u"pt").Num(x).Num(y).Take()); }
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t cod) {
+  SendMem(JwwLine(u"pt")
+              .Num(x)
+              .Num(y)
+              .Num(Zero(bai) ? 1 : bai)
+              .Num(ang)
+              .Int(cod < -7 || cod > 11 ? -3 : cod)
+              .Take());
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (r <= kTolerance) return;
+  SendMem(JwwLine(u"ci").Num(x).Num(y).Num(r).Take());
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (r <= kTolerance || Zero(h)) return;
+  SendMem(JwwLine(u"ci").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka).Take());
+}
+
+void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2, double y2,
+                     std::u16string_view m) {
+  if ((Zero(x2) && Zero(y2)) || RemoveSpaces(m).empty()) return;
+  SendMem(JwwLine(TextWord(no)).Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m).Take());
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (Coincide(lx1, ly1, lx2, ly2) || (Zero(tx2) && Zero(ty2))) return;
+  const std::u16string measure =
+      RemoveSpaces(m).empty() ? DimensionMeasure(lx1, ly1, lx2, ly2) : std::u16string(m);
+  SendMem(u"msg");
+  SendMem(JwwLine(u"").Num(lx1).Num(ly1).Num(lx2).Num(ly2).Take());
+  SendMem(JwwLine(u"cs").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Quoted(measure).Take());
+}
+
+void TJGdata::WriteSolid(const char16_t* word, std::initializer_list<double> values) {
+  JwwLine line(word);
+  for (double v : values) line.Num(v);
+  SendMem(line.Take());
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  WriteSolid(u"sl", {x1, y1, x2, y2});
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
+  WriteSolid(u"sl", {x1, y1, x2, y2, x3, y3});
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
+  if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+  if (Coincide(x1, y1, x3, y3)) return;
+  if (Coincide(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+  if (Coincide(x2, y2, x4, y4)) return;
+  if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  WriteSolid(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       std::int32_t cod) {
+  if (r <= kTolerance || Zero(h) || (cod != 0 && cod != 5 && cod != 100 && cod != -1)) return;
+  SendMem(JwwLine(u"sc").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       std::int32_t cod) {
+  if (r <= kTolerance || Zero(h) || (cod != 0 && cod != 100)) return;
+  SendMem(JwwLine(u"se").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (r <= kTolerance || ri <= kTolerance || ri >= r - kTolerance || Zero(h)) return;
+  WriteSolid(u"so", {x, y, r, h, ka, sa, da, ri});
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (r <= kTolerance || ri <= kTolerance || ri >= r - kTolerance || Zero(h)) return;
+  WriteSolid(u"sg", {x, y, r, h, ka, sa, da, ri});
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  static const std::vector<std::u16string> kEmpty = {u"hq"};
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(t_MemN, 0)), t_Mem.size());
+  const std::span<const std::u16string> lines =
+      n == 0 ? std::span<const std::u16string>(kEmpty) : std::span<const std::u16string>(t_Mem.data(), n);
+  const TextEncoding encoding = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
+  if (ReplaceFileAtomically(fn, EncodeLines(lines, encoding))) return true;
+  // A missing file tells the host that nothing changed.
+  if (SafeFileExists(fn)) SafeDeleteFile(fn);
+  return false;
+}

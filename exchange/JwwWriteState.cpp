@@ -1,0 +1,140 @@
+// The writer's buffer and its attribute and header commands, each left out
+// when it would repeat the value last written (unless its must-write flag
+// is set).
+#include <algorithm>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/JwwLine.h"
+
+void TJGdata::SendMem(std::u16string s) {
+  // A buffered line must stay one line in the saved file: a line break that
+  // came in with a text is dropped, and cannot start a command of its own.
+  if (s.find_first_of(u"\r\n") != std::u16string::npos)
+    std::erase_if(s, [](char16_t u) { return u == u'\r' || u == u'\n'; });
+  GrowAppend(t_Mem, t_MemN) = std::move(s);
+}
+
+void TJGdata::S_Comment(std::u16string_view s) { SendMem(u"h#" + std::u16string(s)); }
+
+void TJGdata::S_Area() {
+  SendMem(JwwLine(u"hn").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
+}
+
+void TJGdata::S_LGrp(std::int32_t lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  SendMem(JwwLine(u"lg").Hex(lgrp).Take());
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  w_FlgLay = true;  // a new layer group always carries its layer line
+}
+
+void TJGdata::S_Lay(std::int32_t lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  SendMem(JwwLine(u"ly").Hex(lay).Take());
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
+  const std::int32_t value = mode == 1 ? NormCol(col) : col;
+  if (!w_FlgCol && value == w_Col) return;
+  SendMem(JwwLine(u"lc").Joined(value).Take());
+  w_Col = value;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
+  const std::int32_t value = mode == 1 ? NormLtp(ltp) : ltp;
+  if (!w_FlgLtp && value == w_Ltp) return;
+  SendMem(JwwLine(u"lt").Joined(value).Take());
+  w_Ltp = value;
+  w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(std::int32_t wid) {
+  std::int32_t value = wid == -1 ? CurWid : wid;
+  if (value < 0 || value > 30000) value = 0;
+  if (!WidF || (!w_FlgWid && value == w_Wid)) return;
+  SendMem(JwwLine(u"lw").Joined(value).Take());
+  w_Wid = value;
+  w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col,
+                    std::int32_t mode) {
+  if (mode == 1) col = NormCol(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
+  }
+  const bool freeSizesDiffer =
+      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !freeSizesDiffer) return;
+  if (mjs == 0) {
+    SendMem(JwwLine(u"cn0").Num(mw).Num(mh).Num(md).Int(col).Take());
+    w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
+  } else {
+    SendMem(JwwLine(u"cn").Joined(mjs).Take());
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(std::int32_t mbs) {
+  const std::int32_t value = mbs < 0 || mbs > 8 ? 0 : mbs;
+  if (!w_FlgMbs && value == w_Mbs) return;
+  SendMem(JwwLine(u"cc").Joined(value).Take());
+  w_Mbs = value;
+  w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(std::u16string_view fnt) {
+  const std::u16string value(fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt);
+  if (!w_FlgFont && value == w_Font) return;
+  SendMem(u"cn\"$" + value);
+  w_Font = value;
+  w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
+  const std::int32_t value = mode == 1 ? NormCol(col) : col;
+  if (!w_FlgPCol && value == w_PtCol) return;
+  SendMem(JwwLine(u"pn").Joined(value).Take());
+  w_PtCol = value;
+  w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(std::int32_t col) {
+  const std::int32_t value = col < 0 || col > 0xFFFFFF ? 0 : col;
+  // Colour 10 is a line colour too: written whenever 10 is not the colour
+  // last written, and afterwards it is.
+  if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && value == w_SlCol) return;
+  SendMem(JwwLine(u"lc10").Int(value).Take());
+  w_SlCol = value;
+  w_FlgSCol = false;
+  w_Col = 10;
+  w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
+  auto channel = [](std::int32_t v) { return v < 0 || v > 255 ? 0 : v; };
+  S_SCol(channel(r) + channel(g) * 256 + channel(b) * 65536);
+}
+
+void TJGdata::S_Attr(std::int32_t att) {
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+  if (at1) SendMem(u"z1");
+  if (at2) SendMem(u"z2");
+  if (at3) SendMem(u"z3");
+  if (at4 && !at5) SendMem(u"z4");
+  if (at5) SendMem(u"z5");
+}
+
+void TJGdata::S_Attr(std::int32_t at1, std::int32_t at2, std::int32_t at3, std::int32_t at4,
+                     std::int32_t at5) {
+  S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
