@@ -9,7 +9,7 @@
 void TJGdata::SendMem(std::u16string s) {
   // A buffered line must stay one line in the saved file: a line break that
   // came in with a text is dropped, and cannot start a command of its own.
-  if (s.find_first_of(u"\r\n") != std::u16string::npos)
+  if (std::any_of(s.begin(), s.end(), [](char16_t u) { return u == u'\r' || u == u'\n'; }))
     std::erase_if(s, [](char16_t u) { return u == u'\r' || u == u'\n'; });
   GrowAppend(t_Mem, t_MemN) = std::move(s);
 }

@@ -88,7 +88,14 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
   const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // Runs of ASCII, the common case, are copied through a pointer.
+  std::size_t ascii = 0;
+  while (ascii < n && text[ascii] < 0x80) ++ascii;
+  const std::size_t at = out.size();
+  out.resize(at + ascii);
+  char* o = out.data() + at;
+  for (std::size_t k = 0; k < ascii; ++k) o[k] = static_cast<char>(text[k]);
+  for (std::size_t i = ascii; i < n; ++i) {
     char32_t cp = text[i];
     if (cp < 0x80) {
       out.push_back(static_cast<char>(cp));
