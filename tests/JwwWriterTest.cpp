@@ -4,6 +4,7 @@
 
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
+#include "platform/sim/FailingFiles.h"
 #include "platform/sim/SimPlatform.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
@@ -148,6 +149,16 @@ TEST(JwwWriter, SavingTheBuffer) {
   EXPECT_EQ(ReadBytes(fs::path(file)), "hq\r\n");
   EXPECT_FALSE(jg.SaveTempFile(folder.File(u"missing/JWC_TEMP.TXT")));
   EXPECT_EQ(jg.t_MemN, 0);
+  // A failed save deletes the file of that name: a missing file tells the
+  // host that nothing changed.
+  {
+    platform::sim::FailingFiles failing(*platform::Native().files,
+                                        platform::sim::FailingFiles::Step::Replace);
+    platform::ScopedServices scope({nullptr, nullptr, nullptr, &failing, nullptr});
+    EXPECT_FALSE(jg.SaveTempFile(file));
+  }
+  EXPECT_FALSE(fs::exists(fs::path(file)));
+  EXPECT_EQ(folder.Listing(), "");
   for (int k = 0; k < 1001; ++k) jg.S_Ten(k, 0);
   EXPECT_EQ(jg.t_Mem.size(), 2000u);
   EXPECT_EQ(jg.t_Mem[999], u"pt 999 0");
