@@ -12,7 +12,9 @@
 namespace {
 
 // A value of the table as the file keeps it: a whole number.
-std::u16string AsInteger(const std::u16string& cell) { return IntToText(ToInt(cell)); }
+std::u16string AsInteger(const std::u16string& cell) {
+  return IntToText(ToInt(cell));
+}
 
 // A name pasted with a line break would break the one-value-per-line file.
 std::u16string WithoutLineBreaks(std::u16string name) {
@@ -35,15 +37,27 @@ void TForm1::OpenDatFile() {
     const int number = static_cast<int>(k) + 1;
     const std::u16string& line = lines[k];
     switch (number) {
-      case 1: left = ToInt(line); break;
-      case 2: top = ToInt(line); break;
-      case 3: width = ToInt(line); break;
-      case 4: height = ToInt(line); break;
-      case 5: KeyWait = std::abs(ToFloat(line)); break;
+      case 1:
+        left = ToInt(line);
+        break;
+      case 2:
+        top = ToInt(line);
+        break;
+      case 3:
+        width = ToInt(line);
+        break;
+      case 4:
+        height = ToInt(line);
+        break;
+      case 5:
+        KeyWait = std::abs(ToFloat(line));
+        break;
       case 6:
       case 7:
       case 8:
-      case 9: SG1.colWidths[static_cast<std::size_t>(number - 6)] = ToInt(line); break;
+      case 9:
+        SG1.colWidths[static_cast<std::size_t>(number - 6)] = ToInt(line);
+        break;
       case 10: {
         const int n = ToInt(line);
         SG1.SetRowCount(n >= 1 ? std::min(n, kMaxPurposes) + 1 : 2);
@@ -64,9 +78,10 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
-  std::vector<std::u16string> lines = {IntToText(left),  IntToText(top), IntToText(width),
+  std::vector<std::u16string> lines = {IntToText(left), IntToText(top), IntToText(width),
                                        IntToText(height), FloatToText(KeyWait)};
-  for (int col = 0; col < 4; ++col) lines.push_back(IntToText(SG1.colWidths[static_cast<std::size_t>(col)]));
+  for (int col = 0; col < 4; ++col)
+    lines.push_back(IntToText(SG1.colWidths[static_cast<std::size_t>(col)]));
   lines.push_back(IntToText(SG1.rowCount - 1));
   for (int r = 1; r < SG1.rowCount; ++r) {
     lines.push_back(WithoutLineBreaks(SG1.Cell(0, r)));

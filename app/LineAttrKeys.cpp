@@ -4,8 +4,12 @@
 
 namespace {
 
-std::u16string Tabs(int count) { return u"{TAB " + IntToText(count) + u"} "; }
-std::u16string Ups(int count) { return u"{UP " + IntToText(count) + u"} "; }
+std::u16string Tabs(int count) {
+  return u"{TAB " + IntToText(count) + u"} ";
+}
+std::u16string Ups(int count) {
+  return u"{UP " + IntToText(count) + u"} ";
+}
 
 // Types below 20 are picked in a list of their own: "1", then the type.
 std::u16string TypeTail(int type) {

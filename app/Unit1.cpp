@@ -23,14 +23,21 @@ std::u16string FolderOf(const std::u16string& path) {
 std::u16string WithExtension(const std::u16string& path, std::u16string_view extension) {
   const std::size_t slash = path.find_last_of(u"\\/");
   const std::size_t dot = path.find_last_of(u'.');
-  const bool hasExtension = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+  const bool hasExtension =
+      dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
   return (hasExtension ? path.substr(0, dot) : path) + std::u16string(extension);
 }
 
 // The valid sets of the purpose table; anything else becomes -1.
-int NormalColour(int c) { return c <= 0 || (c >= 10 && c <= 100) || c > 116 ? -1 : c; }
-int NormalType(int t) { return t <= 0 || t == 10 || (t >= 20 && t <= 30) || t > 45 ? -1 : t; }
-int NormalWidth(int w) { return w < 0 || w > 30000 ? -1 : w; }
+int NormalColour(int c) {
+  return c <= 0 || (c >= 10 && c <= 100) || c > 116 ? -1 : c;
+}
+int NormalType(int t) {
+  return t <= 0 || t == 10 || (t >= 20 && t <= 30) || t > 45 ? -1 : t;
+}
+int NormalWidth(int w) {
+  return w < 0 || w > 30000 ? -1 : w;
+}
 
 }  // namespace
 
@@ -88,8 +95,10 @@ TForm1::TForm1(std::u16string exePath)
     ui::Button* button;
     int left;
     const char16_t* text;
-  } tableButtons[] = {{&Button3, 0, u"追加(&A"}, {&Button4, 55, u"上へ(&U"},
-                      {&Button5, 110, u"下へ(&D"}, {&Button6, 165, u"削除(&E"}};
+  } tableButtons[] = {{&Button3, 0, u"追加(&A"},
+                      {&Button4, 55, u"上へ(&U"},
+                      {&Button5, 110, u"下へ(&D"},
+                      {&Button6, 165, u"削除(&E"}};
   for (const auto& b : tableButtons) {
     b.button->SetBounds(b.left, 54, 55, 32);
     b.button->caption = b.text;
@@ -137,9 +146,13 @@ void TForm1::FormClose() {
   SaveDatFile();
 }
 
-void TForm1::Button1Click() { Close(); }
+void TForm1::Button1Click() {
+  Close();
+}
 
-void TForm1::Button2Click() { Close(); }
+void TForm1::Button2Click() {
+  Close();
+}
 
 void TForm1::PageControl1Change() {
   if (PageControl1.activePage != 0) return;
@@ -152,8 +165,8 @@ void TForm1::PageControl1Change() {
     SG1.Cell(1, r) = IntToText(c);
     SG1.Cell(2, r) = IntToText(t);
     SG1.Cell(3, r) = IntToText(w);
-    ListBox1.Add(SG1.Cell(0, r) + u"（線色:" + IntToText(c) + u" 線種:" + IntToText(t) +
-                 u" 線幅:" + IntToText(w) + u"）");
+    ListBox1.Add(SG1.Cell(0, r) + u"（線色:" + IntToText(c) + u" 線種:" + IntToText(t) + u" 線幅:" +
+                 IntToText(w) + u"）");
   }
   SG1.Changed();
   platform::Gui& gui = *platform::Current().gui;

@@ -31,15 +31,33 @@ void Free(void* p) {
 
 namespace memory {
 
-std::size_t Current() { return current.load(); }
-std::size_t Peak() { return peak.load(); }
-void ResetPeak() { peak.store(current.load()); }
+std::size_t Current() {
+  return current.load();
+}
+std::size_t Peak() {
+  return peak.load();
+}
+void ResetPeak() {
+  peak.store(current.load());
+}
 
 }  // namespace memory
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  Free(p);
+}
+void operator delete[](void* p) noexcept {
+  Free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Free(p);
+}

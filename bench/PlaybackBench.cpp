@@ -13,7 +13,8 @@ namespace {
 // A purpose's typical key string, repeated; every shape of group occurs.
 std::u16string LongKeyString(int repeats) {
   std::u16string keys;
-  for (int i = 0; i < repeats; ++i) keys += u"{TAB} ~{TAB}50{TAB}{TAB 17} {UP 2} 1{TAB 4} ^@x{ENTER}";
+  for (int i = 0; i < repeats; ++i)
+    keys += u"{TAB} ~{TAB}50{TAB}{TAB 17} {UP 2} 1{TAB 4} ^@x{ENTER}";
   return keys;
 }
 

@@ -25,7 +25,8 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::unique_ptr<TJGdata> Read(const fs::path& folder, const char* name, const GeneratedExchange& g) {
+std::unique_ptr<TJGdata> Read(const fs::path& folder, const char* name,
+                              const GeneratedExchange& g) {
   const std::u16string file = (folder / name).u16string();
   if (!SaveTextLines(file, g.lines, TextEncoding::Utf8)) std::exit(1);
   auto jg = std::make_unique<TJGdata>();
@@ -76,7 +77,8 @@ double TimeBaseline(const TJGdata& jg, const std::u16string& out) {
     while (i < end) {
       std::size_t j = line.find(u' ', i);
       if (j == std::u16string::npos || j > end) j = end;
-      std::string word(line.begin() + static_cast<std::ptrdiff_t>(i), line.begin() + static_cast<std::ptrdiff_t>(j));
+      std::string word(line.begin() + static_cast<std::ptrdiff_t>(i),
+                       line.begin() + static_cast<std::ptrdiff_t>(j));
       double v = 0;
       const auto res = std::from_chars(word.data(), word.data() + word.size(), v);
       const bool number = res.ec == std::errc() && res.ptr == word.data() + word.size();
@@ -100,7 +102,8 @@ double TimeBaseline(const TJGdata& jg, const std::u16string& out) {
         first = false;
         if (p.number)
           bytes.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, p.value,
-                                             std::chars_format::general, 15).ptr);
+                                             std::chars_format::general, 15)
+                                   .ptr);
         else
           bytes += p.text;
       }
@@ -133,8 +136,8 @@ int main(int argc, char** argv) {
   const Written allpSmall = TimeWrite(*fewCurves, out, true);
 
   const double mb = static_cast<double>(all.bytes) / 1e6;
-  std::printf("S_EntAll+save     %d entities, %.1f MB: %.3f s  %.1f MB/s  %.0f entities/s\n", big->EntN,
-              mb, all.seconds, mb / all.seconds, big->EntN / all.seconds);
+  std::printf("S_EntAll+save     %d entities, %.1f MB: %.3f s  %.1f MB/s  %.0f entities/s\n",
+              big->EntN, mb, all.seconds, mb / all.seconds, big->EntN / all.seconds);
   std::printf("baseline writer   %.3f s  (the same lines, numbers by std::to_chars)\n", baseline);
   std::printf("ours/baseline     %.2f  (aim <= 1.0)\n", all.seconds / baseline);
   std::printf("S_EntAllp+save    %d lines in %lld curves: %.3f s  %.0f entities/s\n", curves->EntN,

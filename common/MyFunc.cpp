@@ -12,11 +12,14 @@ double PointDistance(double x1, double y1, double x2, double y2) {
 
 std::int32_t MakeRGB(std::int32_t red, std::int32_t green, std::int32_t blue) {
   // Full integers wrap as 32-bit values do, instead of overflowing.
-  const std::int64_t sum = std::int64_t{red} + std::int64_t{green} * 256 + std::int64_t{blue} * 65536;
+  const std::int64_t sum =
+      std::int64_t{red} + std::int64_t{green} * 256 + std::int64_t{blue} * 65536;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
 }
 
-int TextLength(std::u16string_view text) { return static_cast<int>(text.size()); }
+int TextLength(std::u16string_view text) {
+  return static_cast<int>(text.size());
+}
 
 std::u16string CharAt(std::u16string_view text, int index) {
   if (index < 0 || index >= TextLength(text)) return {};
@@ -50,7 +53,9 @@ bool IsHalfWidth(char16_t unit) {
   return (unit >= 0x0020 && unit <= 0x007E) || (unit >= 0xFF61 && unit <= 0xFF9F);
 }
 
-bool IsHalfWidth(std::u16string_view oneUnit) { return !oneUnit.empty() && IsHalfWidth(oneUnit[0]); }
+bool IsHalfWidth(std::u16string_view oneUnit) {
+  return !oneUnit.empty() && IsHalfWidth(oneUnit[0]);
+}
 
 WidthCut CutByWidth(std::u16string_view text, int start, int maxWidth) {
   if (start < 0) start = 0;
@@ -91,6 +96,10 @@ bool SafeDeleteFile(const std::u16string& fileName) {
   return !fileName.empty() && platform::Current().files->Remove(fileName);
 }
 
-bool EscPressed() { return platform::Current().keyboard->EscHeld(); }
+bool EscPressed() {
+  return platform::Current().keyboard->EscHeld();
+}
 
-void WaitSec(double seconds) { platform::Current().clock->Wait(seconds); }
+void WaitSec(double seconds) {
+  platform::Current().clock->Wait(seconds);
+}

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsBlank(char16_t u) { return u == u' ' || u == u'\t'; }
+bool IsBlank(char16_t u) {
+  return u == u' ' || u == u'\t';
+}
 
 int HexValue(char16_t u) {
   if (u >= u'0' && u <= u'9') return u - u'0';
@@ -103,7 +105,8 @@ std::int32_t ToInt(std::u16string_view text) {
   const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
   std::uint64_t magnitude = 0;
   for (; i < n; ++i) {
-    const int d = base == 16 ? HexValue(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
+    const int d =
+        base == 16 ? HexValue(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
     if (d < 0) return 0;
     magnitude = magnitude * base + d;
     if (magnitude > limit) return 0;

@@ -26,10 +26,14 @@ TextEncoding EncodingOfBytes(std::string_view bytes) {
 std::u16string DecodeText(std::string_view bytes, TextEncoding& detected) {
   detected = EncodingOfBytes(bytes);
   switch (detected) {
-    case TextEncoding::Utf8: return platform::Utf8ToUtf16(bytes.substr(3));
-    case TextEncoding::Utf16LE: return platform::Utf16BytesToText(bytes.substr(2), false);
-    case TextEncoding::Utf16BE: return platform::Utf16BytesToText(bytes.substr(2), true);
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+      return platform::Utf8ToUtf16(bytes.substr(3));
+    case TextEncoding::Utf16LE:
+      return platform::Utf16BytesToText(bytes.substr(2), false);
+    case TextEncoding::Utf16BE:
+      return platform::Utf16BytesToText(bytes.substr(2), true);
+    case TextEncoding::Ansi:
+      break;
   }
   return platform::Current().locale->DecodeAnsi(bytes);
 }
@@ -47,10 +51,14 @@ constexpr std::size_t kDecodeBlock = 1 << 18;
 
 std::u16string DecodeAs(std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8: return platform::Utf8ToUtf16(bytes);
-    case TextEncoding::Utf16LE: return platform::Utf16BytesToText(bytes, false);
-    case TextEncoding::Utf16BE: return platform::Utf16BytesToText(bytes, true);
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+      return platform::Utf8ToUtf16(bytes);
+    case TextEncoding::Utf16LE:
+      return platform::Utf16BytesToText(bytes, false);
+    case TextEncoding::Utf16BE:
+      return platform::Utf16BytesToText(bytes, true);
+    case TextEncoding::Ansi:
+      break;
   }
   return platform::Current().locale->DecodeAnsi(bytes);
 }
@@ -94,7 +102,8 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
   std::size_t begin = detected == TextEncoding::Utf8 ? 3 : detected == TextEncoding::Ansi ? 0 : 2;
   while (begin < bytes.size()) {
     const std::size_t end = BlockEnd(bytes, begin, begin + kDecodeBlock, detected);
-    const std::u16string block = DecodeAs(std::string_view(bytes).substr(begin, end - begin), detected);
+    const std::u16string block =
+        DecodeAs(std::string_view(bytes).substr(begin, end - begin), detected);
     ForEachLine(block, visit);
     begin = end;
   }

@@ -1,32 +1,31 @@
 // Appending to the model: the working attributes that stamp new entities,
 // and one appender per kind, with the writer's checks of degenerate geometry
 // (an arc's flatness ratio and a text's word number are mended instead).
-#include <cmath>
-
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwTolerance.h"
 
-namespace {
+using jww::DegenerateRing;
+using jww::kTolerance;
+using jww::Zero;
+constexpr auto Near = jww::Coincide;
 
-constexpr double kTolerance = 1e-10;
-
-bool Near(double x1, double y1, double x2, double y2) {
-  return std::fabs(x2 - x1) < kTolerance && std::fabs(y2 - y1) < kTolerance;
+void TJGdata::A_LGrp(std::int32_t lgrp) {
+  w_LGrp = lgrp;
 }
-bool Zero(double v) { return std::fabs(v) <= kTolerance; }
 
-}  // namespace
-
-void TJGdata::A_LGrp(std::int32_t lgrp) { w_LGrp = lgrp; }
-
-void TJGdata::A_Lay(std::int32_t lay) { w_Lay = lay; }
+void TJGdata::A_Lay(std::int32_t lay) {
+  w_Lay = lay;
+}
 
 void TJGdata::A_Col(std::int32_t col, std::int32_t mode) {
   w_Col = mode == 1 ? NormCol(col) : col;
   aCol = ColRGB(w_Col);
 }
 
-void TJGdata::A_Ltp(std::int32_t ltp, std::int32_t mode) { w_Ltp = mode == 1 ? NormLtp(ltp) : ltp; }
+void TJGdata::A_Ltp(std::int32_t ltp, std::int32_t mode) {
+  w_Ltp = mode == 1 ? NormLtp(ltp) : ltp;
+}
 
 void TJGdata::A_Wid(std::int32_t wid) {
   std::int32_t value = wid == -1 ? CurWid : wid;
@@ -35,17 +34,15 @@ void TJGdata::A_Wid(std::int32_t wid) {
 
 void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col,
                     std::int32_t mode) {
-  if (mode == 1) col = NormCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
-  }
+  NormMjs(mjs, mw, mh, md, col, mode);
   w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
   w_Mjs = mjs;
   aCol = ColRGB(col);
 }
 
-void TJGdata::A_Mbs(std::int32_t mbs) { w_Mbs = mbs < 0 || mbs > 8 ? 0 : mbs; }
+void TJGdata::A_Mbs(std::int32_t mbs) {
+  w_Mbs = mbs < 0 || mbs > 8 ? 0 : mbs;
+}
 
 void TJGdata::A_Font(std::u16string_view fnt) {
   w_Font = fnt.empty() || fnt == u"<>" ? CurFont : std::u16string(fnt);
@@ -56,7 +53,9 @@ void TJGdata::A_PCol(std::int32_t col, std::int32_t mode) {
   aCol = ColRGB(w_PtCol);
 }
 
-void TJGdata::A_SCol(std::int32_t col) { w_SlCol = aSCol = col < 0 || col > 0xFFFFFF ? 0 : col; }
+void TJGdata::A_SCol(std::int32_t col) {
+  w_SlCol = aSCol = col < 0 || col > 0xFFFFFF ? 0 : col;
+}
 
 void TJGdata::A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
   auto channel = [](std::int32_t v) { return v < 0 || v > 255 ? 0 : v; };
@@ -122,7 +121,8 @@ void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
   WithAttr(at, EntCirc, EntCircN, [&] { A_Circle(ax, ay, ar); });
 }
 
-void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka) {
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
   if (ar <= kTolerance) return;
   TJwwEntArc& e = AddRecord(kKindArc, EntArc, EntArcN);
   e.cx = ax, e.cy = ay, e.cr = ar, e.sa = asa, e.ea = aea;
@@ -248,7 +248,7 @@ void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (ar <= kTolerance || ari <= kTolerance || ari >= ar - kTolerance || Zero(ah)) return;
+  if (DegenerateRing(ar, ah, ari)) return;
   TJwwEntSldD& e = AddRecord(kKindSolidO, EntSldO, EntSldON);
   e.Color = w_SlCol;
   e.cx = ax, e.cy = ay, e.cr = ar, e.he = ah, e.ka = aka, e.sa = asa, e.da = ada, e.ri = ari;
@@ -261,7 +261,7 @@ void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (ar <= kTolerance || ari <= kTolerance || ari >= ar - kTolerance || Zero(ah)) return;
+  if (DegenerateRing(ar, ah, ari)) return;
   TJwwEntSldD& e = AddRecord(kKindSolidG, EntSldG, EntSldGN);
   e.Color = w_SlCol;
   e.cx = ax, e.cy = ay, e.cr = ar, e.he = ah, e.ka = aka, e.sa = asa, e.da = ada, e.ri = ari;

@@ -13,8 +13,12 @@ namespace {
 // Esc is looked at before every hundredth position of the drawing order.
 constexpr std::int32_t kEscPollEvery = 100;
 
-std::int32_t Or(std::int32_t override, std::int32_t stored) { return override != -1 ? override : stored; }
-bool InLayerRange(std::int32_t v) { return v >= 0 && v <= 15; }
+std::int32_t Or(std::int32_t override, std::int32_t stored) {
+  return override != -1 ? override : stored;
+}
+bool InLayerRange(std::int32_t v) {
+  return v >= 0 && v <= 15;
+}
 
 }  // namespace
 
@@ -63,9 +67,11 @@ void TJGdata::S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t ne
   S_Attr(e.att.Attr);
   S_Line(e.x1, e.y1, e.x2, e.y2);
   if (openCurve <= 0) return;
-  const bool continues = nextPosition >= 0 && nextPosition < EntN &&
-                         EntNo[static_cast<std::size_t>(nextPosition)].yn == kKindLine &&
-                         EntLine[static_cast<std::size_t>(EntNo[static_cast<std::size_t>(nextPosition)].no)].CrvNo == openCurve;
+  const bool continues =
+      nextPosition >= 0 && nextPosition < EntN &&
+      EntNo[static_cast<std::size_t>(nextPosition)].yn == kKindLine &&
+      EntLine[static_cast<std::size_t>(EntNo[static_cast<std::size_t>(nextPosition)].no)].CrvNo ==
+          openCurve;
   if (!continues) {
     S_PLineEnd();
     openCurve = 0;
@@ -78,7 +84,8 @@ void TJGdata::EmitEntity(std::int32_t position, const Overrides& o, std::int32_t
   const TJwwEntNo at = EntNo[static_cast<std::size_t>(position)];
   const auto i = static_cast<std::size_t>(at.no);
   switch (at.yn) {
-    case kKindLine: return S_EntLineP(at.no, o, -1, openCurve);
+    case kKindLine:
+      return S_EntLineP(at.no, o, -1, openCurve);
     case kKindCircle: {
       const auto& e = EntCirc[i];
       EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
@@ -150,7 +157,8 @@ void TJGdata::EmitEntity(std::int32_t position, const Overrides& o, std::int32_t
       EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
       return S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
     }
-    default: return;  // blocks have no emitter; unknown codes write nothing
+    default:
+      return;  // blocks have no emitter; unknown codes write nothing
   }
 }
 

@@ -265,7 +265,8 @@ class TJGdata {
   void S_Col(std::int32_t col, std::int32_t mode);
   void S_Ltp(std::int32_t ltp, std::int32_t mode);
   void S_Wid(std::int32_t wid);
-  void S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode);
+  void S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col,
+             std::int32_t mode);
   void S_Mbs(std::int32_t mbs);
   void S_Font(std::u16string_view fnt);
   void S_PCol(std::int32_t col, std::int32_t mode);
@@ -308,7 +309,8 @@ class TJGdata {
   void A_Col(std::int32_t col, std::int32_t mode);
   void A_Ltp(std::int32_t ltp, std::int32_t mode);
   void A_Wid(std::int32_t wid);
-  void A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode);
+  void A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col,
+             std::int32_t mode);
   void A_Mbs(std::int32_t mbs);
   void A_Font(std::u16string_view fnt);
   void A_PCol(std::int32_t col, std::int32_t mode);
@@ -320,13 +322,15 @@ class TJGdata {
   void A_Ten(double ax, double ay);
   void A_Ten(const TJwwEntAttr& at, double ax, double ay);
   void A_Mark(double ax, double ay, double abai, double aang, std::int32_t acod);
-  void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, std::int32_t acod);
+  void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+              std::int32_t acod);
   void A_Circle(double ax, double ay, double ar);
   void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
   void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
   void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
              double ah, double aka);
-  void A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+  void A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              std::u16string_view am);
   void A_Text(const TJwwEntAttr& at, std::int32_t ano, double ax1, double ay1, double ax2,
               double ay2, std::u16string_view am);
   void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
@@ -365,8 +369,8 @@ class TJGdata {
   // colour (-1, or out of range, keeps the stored value). S_EntAllp writes
   // the lines of curves last, each curve as one polyline block. Esc ends
   // either walk and discards what it wrote.
-  void S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8);
+  void S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+                std::int32_t a6, std::int32_t a7, std::int32_t a8);
   void S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
                  std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8);
 
@@ -381,6 +385,11 @@ class TJGdata {
   std::int32_t NormCol(std::int32_t col) const;
   std::int32_t NormLtp(std::int32_t ltp) const;
   static std::int32_t ColRGB(std::int32_t col);
+  // A text kind as the writer and the appender take it: the colour
+  // normalised when mode is 1; a kind outside 0 to 10 replaced by the
+  // current kind, and by its free sizes and colour when that is 0.
+  void NormMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
+               std::int32_t mode) const;
 
   // The reader, one line at a time.
   // Adds a record of `kind` by the growth rule, recorded in the drawing order
@@ -428,7 +437,8 @@ template <class T>
 T& GrowAppend(std::vector<T>& array, std::int32_t& count) {
   ++count;
   if (count % 1000 == 1 || array.size() < static_cast<std::size_t>(count))
-    array.resize(static_cast<std::size_t>(count) + 999 - (static_cast<std::size_t>(count) - 1) % 1000);
+    array.resize(static_cast<std::size_t>(count) + 999 -
+                 (static_cast<std::size_t>(count) - 1) % 1000);
   return array[static_cast<std::size_t>(count) - 1];
 }
 

@@ -24,7 +24,8 @@ class JwwLine {
   JwwLine& Joined(std::int64_t v) {
     char16_t buffer[24];
     char16_t* p = buffer + 24;
-    std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::uint64_t magnitude =
+        v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     do {
       *--p = static_cast<char16_t>(u'0' + magnitude % 10);
       magnitude /= 10;

@@ -25,7 +25,9 @@ TJGdata::TJGdata() {
   DataInit();
 }
 
-TJGdata::~TJGdata() { DataFree(); }
+TJGdata::~TJGdata() {
+  DataFree();
+}
 
 void TJGdata::DataInit() {
   w_IPNo = 0;
@@ -111,9 +113,13 @@ void TJGdata::DataFree() {
   Release(t_PLine);
 }
 
-void TJGdata::StopJwwGaibu() { Empty(t_Mem, t_MemN); }
+void TJGdata::StopJwwGaibu() {
+  Empty(t_Mem, t_MemN);
+}
 
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2) { a1 = a2; }
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2) {
+  a1 = a2;
+}
 
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = true;
@@ -134,7 +140,9 @@ void TJGdata::S_Init() {
   w_SlCol = 0;
 }
 
-void TJGdata::AddEntNo(std::int32_t yn, std::int32_t no) { GrowAppend(EntNo, EntN) = {yn, no}; }
+void TJGdata::AddEntNo(std::int32_t yn, std::int32_t no) {
+  GrowAppend(EntNo, EntN) = {yn, no};
+}
 
 void TJGdata::GetWorkAttr(TJwwEntAttr& att) const {
   att = {w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr};
@@ -158,15 +166,23 @@ std::int32_t TJGdata::ColRGB(std::int32_t col) {
     std::int32_t col, r, g, b;
   };
   static constexpr Entry kTable[] = {
-      {1, 0, 192, 192},    {2, 0, 0, 0},       {3, 0, 192, 0},     {4, 192, 192, 0},
-      {5, 192, 0, 192},    {6, 0, 0, 255},     {7, 0, 128, 128},   {8, 255, 0, 128},
-      {9, 255, 128, 255},  {101, 0, 0, 0},     {102, 255, 0, 0},   {103, 0, 255, 0},
-      {104, 0, 0, 255},    {105, 255, 255, 0}, {106, 255, 0, 255}, {107, 0, 255, 255},
-      {108, 0, 0, 0},      {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
+      {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
+      {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
+      {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
+      {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
+      {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
       {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
       {116, 128, 128, 128},
   };
   for (const Entry& e : kTable)
     if (e.col == col) return MakeRGB(e.r, e.g, e.b);
   return 0;
+}
+
+void TJGdata::NormMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
+                      std::int32_t mode) const {
+  if (mode == 1) col = NormCol(col);
+  if (mjs >= 0 && mjs <= 10) return;
+  mjs = CurMjs;
+  if (mjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
 }

@@ -6,8 +6,12 @@ namespace {
 
 using View = std::u16string_view;
 
-bool Is(View f0, View word) { return f0 == word; }
-bool Begins(View f0, View word) { return f0.substr(0, word.size()) == word; }
+bool Is(View f0, View word) {
+  return f0 == word;
+}
+bool Begins(View f0, View word) {
+  return f0.substr(0, word.size()) == word;
+}
 
 // The one character at `at` read as a hexadecimal digit; 0 when there is none.
 std::int32_t HexDigitAt(View f0, std::size_t at) {

@@ -88,8 +88,8 @@ void TJGdata::ApplyLine(const Fields& f) {
   // number and holds no "=" can only be a line segment.
   const std::u16string_view f0 = f[0];
   const char16_t first = f0[0];
-  const bool numeric = (first >= u'0' && first <= u'9') || first == u'-' || first == u'.' ||
-                       first == u'+';
+  const bool numeric =
+      (first >= u'0' && first <= u'9') || first == u'-' || first == u'.' || first == u'+';
   if (numeric && f0.find(u'=') == std::u16string_view::npos) {
     if (f.n == 4) ReadSegment(f);
     return;

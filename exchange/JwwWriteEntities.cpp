@@ -7,17 +7,14 @@
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwLine.h"
+#include "exchange/JwwTolerance.h"
 
 namespace {
 
-// The writer's tolerance: points closer than this in both coordinates
-// coincide; radii and flatness ratios up to it count as zero.
-constexpr double kTolerance = 1e-10;
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-  return std::fabs(x2 - x1) < kTolerance && std::fabs(y2 - y1) < kTolerance;
-}
-bool Zero(double v) { return std::fabs(v) <= kTolerance; }
+using jww::Coincide;
+using jww::DegenerateRing;
+using jww::kTolerance;
+using jww::Zero;
 
 const char16_t* TextWord(std::int32_t no) {
   static constexpr const char16_t* kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
@@ -40,9 +37,13 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   SendMem(JwwLine(u"").Num(x1).Num(y1).Num(x2).Num(y2).Take());
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() {
+  SendMem(u"pl");
+}
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() {
+  SendMem(u"#");
+}
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
   t_PLine.resize(static_cast<std::size_t>(t_PLineN));
@@ -51,7 +52,8 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 }
 
 void TJGdata::S_PLine() {
-  const std::int32_t n = std::min<std::int32_t>(t_PLineN, static_cast<std::int32_t>(t_PLine.size()));
+  const std::int32_t n =
+      std::min<std::int32_t>(t_PLineN, static_cast<std::int32_t>(t_PLine.size()));
   if (n <= 0) return;
   if (n == 1) {
     const TJwwPLine& s = t_PLine[0];
@@ -71,7 +73,9 @@ void TJGdata::S_PLineReset() {
   std::vector<TJwwPLine>().swap(t_PLine);
 }
 
-void TJGdata::S_Ten(double x, double y) { SendMem(JwwLine(u"pt").Num(x).Num(y).Take()); }
+void TJGdata::S_Ten(double x, double y) {
+  SendMem(JwwLine(u"pt").Num(x).Num(y).Take());
+}
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t cod) {
   SendMem(JwwLine(u"pt")
@@ -150,21 +154,23 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (r <= kTolerance || ri <= kTolerance || ri >= r - kTolerance || Zero(h)) return;
+  if (DegenerateRing(r, h, ri)) return;
   WriteSolid(u"so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (r <= kTolerance || ri <= kTolerance || ri >= r - kTolerance || Zero(h)) return;
+  if (DegenerateRing(r, h, ri)) return;
   WriteSolid(u"sg", {x, y, r, h, ka, sa, da, ri});
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
   static const std::vector<std::u16string> kEmpty = {u"hq"};
-  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(t_MemN, 0)), t_Mem.size());
+  const std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(t_MemN, 0)), t_Mem.size());
   const std::span<const std::u16string> lines =
-      n == 0 ? std::span<const std::u16string>(kEmpty) : std::span<const std::u16string>(t_Mem.data(), n);
+      n == 0 ? std::span<const std::u16string>(kEmpty)
+             : std::span<const std::u16string>(t_Mem.data(), n);
   const TextEncoding encoding = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
   if (ReplaceFileAtomically(fn, EncodeLines(lines, encoding))) return true;
   // A missing file tells the host that nothing changed.

@@ -14,7 +14,9 @@ void TJGdata::SendMem(std::u16string s) {
   GrowAppend(t_Mem, t_MemN) = std::move(s);
 }
 
-void TJGdata::S_Comment(std::u16string_view s) { SendMem(u"h#" + std::u16string(s)); }
+void TJGdata::S_Comment(std::u16string_view s) {
+  SendMem(u"h#" + std::u16string(s));
+}
 
 void TJGdata::S_Area() {
   SendMem(JwwLine(u"hn").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
@@ -63,11 +65,7 @@ void TJGdata::S_Wid(std::int32_t wid) {
 
 void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col,
                     std::int32_t mode) {
-  if (mode == 1) col = NormCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
-  }
+  NormMjs(mjs, mw, mh, md, col, mode);
   const bool freeSizesDiffer =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeSizesDiffer) return;

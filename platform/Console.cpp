@@ -5,7 +5,9 @@
 #include "platform/Encoding.h"
 
 #ifdef _WIN32
+// The system headers first, then what needs them.
 #include "platform/win32/Win32Headers.h"
+
 #include <shellapi.h>
 #endif
 
@@ -40,8 +42,12 @@ std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
   return args;
 }
 
-void WriteOut(std::u16string_view text) { WriteTo(stdout, text); }
+void WriteOut(std::u16string_view text) {
+  WriteTo(stdout, text);
+}
 
-void WriteError(std::u16string_view text) { WriteTo(stderr, text); }
+void WriteError(std::u16string_view text) {
+  WriteTo(stderr, text);
+}
 
 }  // namespace platform

@@ -17,6 +17,8 @@ ScopedServices::ScopedServices(const Services& replacement) : saved_(Current()) 
   if (replacement.gui) now.gui = replacement.gui;
 }
 
-ScopedServices::~ScopedServices() { Current() = saved_; }
+ScopedServices::~ScopedServices() {
+  Current() = saved_;
+}
 
 }  // namespace platform

@@ -16,27 +16,52 @@ PlaybackObserver* observer = nullptr;
 
 constexpr std::uint8_t kCtrl = 0x11, kAlt = 0x12, kShift = 0x10;
 
-bool IsModifier(char16_t u) { return u == u'^' || u == u'@' || u == u'~'; }
+bool IsModifier(char16_t u) {
+  return u == u'^' || u == u'@' || u == u'~';
+}
 
 // The characters that mean a fixed key when they stand alone as a token.
 bool FixedCharacterKey(std::u16string_view token, std::uint8_t& code) {
   if (token.size() != 1) return false;
   switch (token[0]) {
-    case u'^': code = kCtrl; return true;
-    case u'@': code = kAlt; return true;
-    case u'~': code = kShift; return true;
-    case u' ': code = 0x20; return true;
-    case u'*': code = 0x6A; return true;
-    case u'+': code = 0x6B; return true;
-    case u',': code = 0xBC; return true;
-    case u'-': code = 0x6D; return true;
-    case u'.': code = 0x6E; return true;
-    case u'/': code = 0x6F; return true;
-    default: return false;
+    case u'^':
+      code = kCtrl;
+      return true;
+    case u'@':
+      code = kAlt;
+      return true;
+    case u'~':
+      code = kShift;
+      return true;
+    case u' ':
+      code = 0x20;
+      return true;
+    case u'*':
+      code = 0x6A;
+      return true;
+    case u'+':
+      code = 0x6B;
+      return true;
+    case u',':
+      code = 0xBC;
+      return true;
+    case u'-':
+      code = 0x6D;
+      return true;
+    case u'.':
+      code = 0x6E;
+      return true;
+    case u'/':
+      code = 0x6F;
+      return true;
+    default:
+      return false;
   }
 }
 
-void Send(std::uint8_t code, bool keyUp) { platform::Current().keyboard->SendKeyEvent(code, keyUp); }
+void Send(std::uint8_t code, bool keyUp) {
+  platform::Current().keyboard->SendKeyEvent(code, keyUp);
+}
 
 struct HeldModifiers {
   bool ctrl = false, alt = false, shift = false;
@@ -184,4 +209,6 @@ ScopedPlaybackObserver::ScopedPlaybackObserver(PlaybackObserver& o) : saved_(obs
   observer = &o;
 }
 
-ScopedPlaybackObserver::~ScopedPlaybackObserver() { observer = saved_; }
+ScopedPlaybackObserver::~ScopedPlaybackObserver() {
+  observer = saved_;
+}

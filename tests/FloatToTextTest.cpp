@@ -98,7 +98,8 @@ TEST(FloatToText, AgreesWithTheGeneralFormOnABroadSample) {
   for (double v : sample) {
     const std::string got = Narrow(FloatToText(v));
     const std::string expected = Reference(v);
-    if (got != expected && ++mismatches <= 10) ADD_FAILURE() << v << ": " << got << " vs " << expected;
+    if (got != expected && ++mismatches <= 10)
+      ADD_FAILURE() << v << ": " << got << " vs " << expected;
   }
   EXPECT_EQ(mismatches, 0);
 }

@@ -9,10 +9,10 @@ TEST(JwwModel, ANewObjectHoldsTheDefaults) {
   TJGdata jg;
   TJGdataProbe p(jg);
   EXPECT_EQ(jg.EntN, 0);
-  for (std::int32_t count : {jg.EntLineN, jg.EntCircN, jg.EntArcN, jg.EntTextN, jg.EntPntN,
-                             jg.EntMarkN, jg.EntDimN, jg.EntBlkN, jg.EntSld2N, jg.EntSld3N,
-                             jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON, jg.EntSldGN,
-                             jg.t_MemN, jg.t_PLineN})
+  for (std::int32_t count :
+       {jg.EntLineN, jg.EntCircN, jg.EntArcN, jg.EntTextN, jg.EntPntN, jg.EntMarkN, jg.EntDimN,
+        jg.EntBlkN, jg.EntSld2N, jg.EntSld3N, jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON,
+        jg.EntSldGN, jg.t_MemN, jg.t_PLineN})
     EXPECT_EQ(count, 0);
   EXPECT_EQ(jg.LayStat.size(), 256u);
   EXPECT_EQ(jg.LayName.size(), 256u);
@@ -72,7 +72,7 @@ TEST(JwwModel, NormalisingCodes) {
   TJGdataProbe p(jg);
   struct Case {
     std::int32_t code, col, ltp;
-  } cases[] = {{-3, 5, 7}, {0, 5, 7},    {1, 1, 1},    {9, 9, 9},
+  } cases[] = {{-3, 5, 7},    {0, 5, 7},     {1, 1, 1},     {9, 9, 9},
                {10, 101, 11}, {18, 109, 19}, {19, 110, 31}, {265, 356, 277}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

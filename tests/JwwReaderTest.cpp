@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path DataFile(const char* name) { return fs::path(TOLVAR_TEST_DATA) / name; }
+fs::path DataFile(const char* name) {
+  return fs::path(TOLVAR_TEST_DATA) / name;
+}
 
 // A fixture with every kind of line, read whole and compared, through the
 // JSON dump, with a model checked by hand.
@@ -44,27 +46,33 @@ void RunLines(const std::vector<LineCase>& cases) {
 
 TEST(JwwReader, HeaderLines) {
   RunLines({
-      {"file= keeps blanks, drops half-width katakana", {u"file=C:\\a b\\ｱplan.jww"},
+      {"file= keeps blanks, drops half-width katakana",
+       {u"file=C:\\a b\\ｱplan.jww"},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.ZumenFile, u"C:\\a b\\plan.jww"); }},
       {"hk", {u"hk 1.5"}, [](TJGdata& g, auto&) { EXPECT_EQ(g.Jikukaku, 1.5); }},
       {"hk alone changes nothing", {u"hk"}, [](TJGdata& g, auto&) { EXPECT_EQ(g.Jikukaku, 0); }},
-      {"hs with 15 numbers changes nothing", {u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2"},
+      {"hs with 15 numbers changes nothing",
+       {u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.LGrpScale[0], 1);
          EXPECT_EQ(g.EntN, 0);
        }},
-      {"hn with three numbers is a segment", {u"hn 1 2 3"},
+      {"hn with three numbers is a segment",
+       {u"hn 1 2 3"},
        [](TJGdata& g, auto&) {
          ASSERT_EQ(g.EntLineN, 1);
          EXPECT_EQ(g.EntLine[0].x1, 0);
          EXPECT_EQ(g.EntLine[0].y2, 3);
          EXPECT_EQ(g.AreaX1, 0);
        }},
-      {"lgn joins its fields", {u"lgnMain Walls"},
+      {"lgn joins its fields",
+       {u"lgnMain Walls"},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.LGrpName[0], u"Main Walls"); }},
-      {"lgn with the name as fields", {u"lgn Main Walls"},
+      {"lgn with the name as fields",
+       {u"lgn Main Walls"},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.LGrpName[0], u" Main Walls"); }},
-      {"a layer group out of range has no name entry", {u"lyn x"},
+      {"a layer group out of range has no name entry",
+       {u"lyn x"},
        [](TJGdata& g, TJGdataProbe& p) {
          p.SetLGrp(20);
          p.Line(u"lgnX");
@@ -73,7 +81,8 @@ TEST(JwwReader, HeaderLines) {
          for (const auto& name : g.LGrpName) EXPECT_TRUE(name.empty());
          EXPECT_EQ(g.LayName[0], u" x");
        }},
-      {"hrgb beyond 356 values", {},
+      {"hrgb beyond 356 values",
+       {},
        [](TJGdata& g, TJGdataProbe& p) {
          std::u16string line = u"hrgb";
          for (int k = 1; k <= 400; ++k) line += u" " + IntToText(k);
@@ -81,49 +90,59 @@ TEST(JwwReader, HeaderLines) {
          EXPECT_EQ(g.RGB[356], 356);
          EXPECT_EQ(g.RGB[1], 1);
        }},
-      {"a comment of four words is a segment", {u"h#a 1 2 3"},
+      {"a comment of four words is a segment",
+       {u"h#a 1 2 3"},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.EntLineN, 1); }},
-      {"blank, empty and lone-quote lines are skipped", {u"   ", u"", u"\""},
+      {"blank, empty and lone-quote lines are skipped",
+       {u"   ", u"", u"\""},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.EntN, 0); }},
   });
 }
 
 TEST(JwwReader, AttributeLines) {
   RunLines({
-      {"lg3 2, then lg5", {u"lg3 2", u"lg5"},
+      {"lg3 2, then lg5",
+       {u"lg3 2", u"lg5"},
        [](TJGdata& g, TJGdataProbe& p) {
          EXPECT_EQ(p.LGrp(), 5);
          EXPECT_EQ(g.LGrpStat[3], 2);
          EXPECT_EQ(g.CurLGrp, 3);
          EXPECT_FALSE(p.FlgLGrp());
        }},
-      {"lgA, lgZ, lg12", {u"lgA"}, [](TJGdata&, TJGdataProbe& p) {
+      {"lgA, lgZ, lg12",
+       {u"lgA"},
+       [](TJGdata&, TJGdataProbe& p) {
          EXPECT_EQ(p.LGrp(), 10);
          p.Line(u"lgZ");
          EXPECT_EQ(p.LGrp(), 0);
          p.Line(u"lg12");
          EXPECT_EQ(p.LGrp(), 1);
        }},
-      {"lgA then ly5 1", {u"lgA", u"ly5 1"},
+      {"lgA then ly5 1",
+       {u"lgA", u"ly5 1"},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.LayStat[165], 1); }},
-      {"lc10 255 sets the solid colour", {u"lc10 255"},
+      {"lc10 255 sets the solid colour",
+       {u"lc10 255"},
        [](TJGdata&, TJGdataProbe& p) {
          EXPECT_EQ(p.Col(), 10);
          EXPECT_EQ(p.SlCol(), 255);
        }},
-      {"lc5 255 does not", {u"lc5 255"},
+      {"lc5 255 does not",
+       {u"lc5 255"},
        [](TJGdata&, TJGdataProbe& p) {
          EXPECT_EQ(p.Col(), 5);
          EXPECT_EQ(p.SlCol(), 0);
        }},
-      {"lt, lw and WidF", {u"lt31", u"lw50", u"lw7"},
+      {"lt, lw and WidF",
+       {u"lt31", u"lw50", u"lw7"},
        [](TJGdata& g, TJGdataProbe& p) {
          EXPECT_EQ(p.Ltp(), 31);
          EXPECT_EQ(p.Wid(), 7);
          EXPECT_EQ(g.CurWid, 50);
          EXPECT_TRUE(g.WidF);
        }},
-      {"cn0 with sizes, then cn2", {u"cn0 3 4 0.5 2", u"cn2"},
+      {"cn0 with sizes, then cn2",
+       {u"cn0 3 4 0.5 2", u"cn2"},
        [](TJGdata& g, TJGdataProbe& p) {
          EXPECT_EQ(g.CurMjs, 0);
          EXPECT_EQ(g.CurMjsW, 3);
@@ -132,21 +151,26 @@ TEST(JwwReader, AttributeLines) {
          EXPECT_EQ(p.MjsH(), 4);
          EXPECT_EQ(p.MjsD(), 0.5);
        }},
-      {"a font after a double quote keeps its blank", {u"cn$\"ＭＳ 明朝", u"cn$Other"},
+      {"a font after a double quote keeps its blank",
+       {u"cn$\"ＭＳ 明朝", u"cn$Other"},
        [](TJGdata& g, TJGdataProbe& p) {
          EXPECT_EQ(g.CurFont, u"ＭＳ 明朝");
          EXPECT_EQ(p.Font(), u"Other");
          EXPECT_EQ(p.Mjs(), 1);  // a font line is no text-kind line
        }},
-      {"cc12 and cc9", {u"cc12"}, [](TJGdata&, TJGdataProbe& p) {
+      {"cc12 and cc9",
+       {u"cc12"},
+       [](TJGdata&, TJGdataProbe& p) {
          EXPECT_EQ(p.Mbs(), 1);
          p.Line(u"cc9");
          EXPECT_EQ(p.Mbs(), 0);
        }},
-      {"markers add their bit once", {u"z1", u"z1", u"z3"},
+      {"markers add their bit once",
+       {u"z1", u"z1", u"z3"},
        [](TJGdata&, TJGdataProbe& p) { EXPECT_EQ(p.Attr(), 5); }},
       {"pn", {u"pn7"}, [](TJGdata&, TJGdataProbe& p) { EXPECT_EQ(p.PtCol(), 7); }},
-      {"an attribute line closes a curve, a marker does not", {u"pl", u"z2"},
+      {"an attribute line closes a curve, a marker does not",
+       {u"pl", u"z2"},
        [](TJGdata&, TJGdataProbe& p) {
          EXPECT_TRUE(p.CrvFl());
          p.Line(u"lc2");
@@ -157,7 +181,8 @@ TEST(JwwReader, AttributeLines) {
 
 TEST(JwwReader, IndicatedPoints) {
   RunLines({
-      {"hp3ln", {u"hp3ln 10 20"},
+      {"hp3ln",
+       {u"hp3ln 10 20"},
        [](TJGdata& g, auto&) {
          EXPECT_TRUE(g.IPoints[3].flg);
          EXPECT_EQ(g.IPoints[3].x, 10);
@@ -165,17 +190,21 @@ TEST(JwwReader, IndicatedPoints) {
          EXPECT_EQ(g.IPoints[3].sta, 2);
          EXPECT_EQ(g.IPointN, 1);
        }},
-      {"out of range or too short", {u"hp0 1 1", u"hp100 1 1", u"hp3 1", u"hp-5 1 1"},
+      {"out of range or too short",
+       {u"hp0 1 1", u"hp100 1 1", u"hp3 1", u"hp-5 1 1"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.IPointN, 0);
          for (const auto& point : g.IPoints) EXPECT_FALSE(point.flg);
        }},
-      {"a later marker overrides: the number ends at it", {u"hp7ch- 1 2", u"hp8-ch 1 2"},
+      {"a later marker overrides: the number ends at it",
+       {u"hp7ch- 1 2", u"hp8-ch 1 2"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.IPoints[7].sta, 4);
          EXPECT_FALSE(g.IPoints[8].flg);  // its number text is "8-"
        }},
-      {"hhp7ci and hhp7-", {u"hhp7ci"}, [](TJGdata&, TJGdataProbe& p) {
+      {"hhp7ci and hhp7-",
+       {u"hhp7ci"},
+       [](TJGdata&, TJGdataProbe& p) {
          EXPECT_EQ(p.IPNo(), 7);
          p.Line(u"hhp7-");
          EXPECT_EQ(p.IPNo(), 0);
@@ -193,25 +222,29 @@ TEST(JwwReader, EntityLines) {
          EXPECT_EQ(g.EntArc[0].ka, 0.5);
          EXPECT_EQ(g.EntN, 2);
        }},
-      {"curves number their segments", {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"pl", u"2 2 3 3"},
+      {"curves number their segments",
+       {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"pl", u"2 2 3 3"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.EntLine[0].CrvNo, 1);
          EXPECT_EQ(g.EntLine[1].CrvNo, 1);
          EXPECT_EQ(g.EntLine[2].CrvNo, 2);
        }},
-      {"an attribute line ends the curve", {u"pl", u"0 0 1 0", u"lc2", u"1 0 1 1"},
+      {"an attribute line ends the curve",
+       {u"pl", u"0 0 1 0", u"lc2", u"1 0 1 1"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.EntLine[1].CrvNo, 0);
          EXPECT_EQ(g.EntLine[1].att.Col, 2);
        }},
-      {"markers and hhp apply to one entity", {u"z1", u"hhp4", u"0 0 1 0", u"0 0 2 0"},
+      {"markers and hhp apply to one entity",
+       {u"z1", u"hhp4", u"0 0 1 0", u"0 0 2 0"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.EntLine[0].att.Attr, 1);
          EXPECT_EQ(g.EntLine[0].att.IPNo, 4);
          EXPECT_EQ(g.EntLine[1].att.Attr, 0);
          EXPECT_EQ(g.EntLine[1].att.IPNo, 0);
        }},
-      {"a dimension", {u"msg", u"0 0 100 0", u"cs 50 1 51 1 \"100 mm"},
+      {"a dimension",
+       {u"msg", u"0 0 100 0", u"cs 50 1 51 1 \"100 mm"},
        [](TJGdata& g, auto&) {
          ASSERT_EQ(g.EntDimN, 1);
          EXPECT_EQ(g.EntLineN, 0);
@@ -219,13 +252,15 @@ TEST(JwwReader, EntityLines) {
          EXPECT_EQ(g.EntDim[0].txt.no, 2);
          EXPECT_EQ(g.EntDim[0].txt.st, u"100 mm");
        }},
-      {"msg then ch is an ordinary text", {u"msg", u"ch 0 0 1 0 \"x", u"cs 0 0 1 0 \"y"},
+      {"msg then ch is an ordinary text",
+       {u"msg", u"ch 0 0 1 0 \"x", u"cs 0 0 1 0 \"y"},
        [](TJGdata& g, TJGdataProbe& p) {
          EXPECT_EQ(g.EntTextN, 2);
          EXPECT_EQ(g.EntDimN, 0);
          EXPECT_FALSE(p.DimFl());
        }},
-      {"points and marks take the point colour", {u"pn4", u"pt 1 2", u"pt 3 4 1.5 45 7", u"pt 1 2 3", u"pt 1 2 3 4"},
+      {"points and marks take the point colour",
+       {u"pn4", u"pt 1 2", u"pt 3 4 1.5 45 7", u"pt 1 2 3", u"pt 1 2 3 4"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.EntPntN, 1);
          EXPECT_EQ(g.EntPnt[0].att.Col, 4);
@@ -234,12 +269,15 @@ TEST(JwwReader, EntityLines) {
          EXPECT_EQ(g.EntLine[0].y1, 1);
          EXPECT_EQ(g.EntN, 3);
        }},
-      {"blocks need a name", {u"BL 1 2", u"BL 1 2 部品", u"bl 1 2 x"},
+      {"blocks need a name",
+       {u"BL 1 2", u"BL 1 2 部品", u"bl 1 2 x"},
        [](TJGdata& g, auto&) {
          ASSERT_EQ(g.EntBlkN, 1);
          EXPECT_EQ(g.EntBlk[0].nam, u"部品");
        }},
-      {"text kinds choose sizes and colour", {u"hcc 1 2 7 4 5 6 7 8 9 10", u"cn3", u"ch 0 0 1 0 \"a", u"cn0 5 6 0 9", u"ch 0 0 1 0 \"b", u"cn11", u"ch 0 0 1 0 abc def"},
+      {"text kinds choose sizes and colour",
+       {u"hcc 1 2 7 4 5 6 7 8 9 10", u"cn3", u"ch 0 0 1 0 \"a", u"cn0 5 6 0 9", u"ch 0 0 1 0 \"b",
+        u"cn11", u"ch 0 0 1 0 abc def"},
        [](TJGdata& g, auto&) {
          EXPECT_EQ(g.EntText[0].att.Col, 7);
          EXPECT_EQ(g.EntText[0].mw, 3);
@@ -249,9 +287,11 @@ TEST(JwwReader, EntityLines) {
          EXPECT_EQ(g.EntText[2].mh, 6);
          EXPECT_EQ(g.EntText[2].st, u"abc");
        }},
-      {"a quote at the end is an empty text", {u"ch 0 0 1 0 \""},
+      {"a quote at the end is an empty text",
+       {u"ch 0 0 1 0 \""},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.EntText[0].st, u""); }},
-      {"the drawing order", {u"ci 0 0 1", u"0 0 1 1", u"ch 0 0 1 0 \"t"},
+      {"the drawing order",
+       {u"ci 0 0 1", u"0 0 1 1", u"ch 0 0 1 0 \"t"},
        [](TJGdata& g, auto&) {
          ASSERT_EQ(g.EntN, 3);
          EXPECT_EQ(g.EntNo[0].yn, 2);
@@ -304,13 +344,17 @@ TEST(JwwReader, SolidsAreReducedByCoincidingCorners) {
 
 TEST(JwwReader, FieldSplitting) {
   RunLines({
-      {"TAB separates, trailing blank counts", {u"ci\t1\t2\t3 "},
+      {"TAB separates, trailing blank counts",
+       {u"ci\t1\t2\t3 "},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.EntCircN, 0); }},
-      {"TAB inside a text is dropped", {u"ch 0 0 1 0 \"a\tb"},
+      {"TAB inside a text is dropped",
+       {u"ch 0 0 1 0 \"a\tb"},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.EntText[0].st, u"ab"); }},
-      {"surrogate pairs stay, lone surrogates too", {u"ch 0 0 1 0 \"\U0001F600\xD800x"},
+      {"surrogate pairs stay, lone surrogates too",
+       {u"ch 0 0 1 0 \"\U0001F600\xD800x"},
        [](TJGdata& g, auto&) { EXPECT_EQ(g.EntText[0].st, u"\U0001F600\xD800x"); }},
-      {"a NUL is dropped", {std::u16string_view(u"ci 1 2\0 3", 9)},
+      {"a NUL is dropped",
+       {std::u16string_view(u"ci 1 2\0 3", 9)},
        [](TJGdata& g, auto&) {
          ASSERT_EQ(g.EntCircN, 1);
          EXPECT_EQ(g.EntCirc[0].cy, 2);
@@ -334,8 +378,15 @@ TEST(JwwReader, HostileFiles) {
   for (int k = 0; k < 1000; ++k) manyFields += " 2";
   EXPECT_EQ(readBytes(manyFields)->LGrpScale[15], 2);
   EXPECT_EQ(readBytes(std::string(100000, '\n') + "ci 1 2 3")->EntCircN, 1);
-  EXPECT_EQ(readBytes("\xEF\xBB\xBF" "ci 1 \xFF\xFE 3\r\nci 1 2 3")->EntCircN, 2);
-  EXPECT_EQ(readBytes(std::string("\xFF\xFE" "c\0i\0 \0001\0 \0002\0 \0003\0\x41", 19))->EntCircN, 1);
+  EXPECT_EQ(readBytes("\xEF\xBB\xBF"
+                      "ci 1 \xFF\xFE 3\r\nci 1 2 3")
+                ->EntCircN,
+            2);
+  EXPECT_EQ(readBytes(std::string("\xFF\xFE"
+                                  "c\0i\0 \0001\0 \0002\0 \0003\0\x41",
+                                  19))
+                ->EntCircN,
+            1);
   EXPECT_EQ(readBytes(std::string("ci 1 2 3\0\0\0", 11))->EntCircN, 1);
   // One line of 100 MB: a single field that no row takes.
   EXPECT_EQ(readBytes(std::string(100u << 20, 'x'))->EntN, 0);
@@ -349,9 +400,16 @@ TEST(JwwReader, TheFileDecidesMojiCode) {
     std::string bytes;
     bool mojiCode;
   } cases[] = {
-      {"UTF-8 mark", "\xEF\xBB\xBF" "file=a\r\n", true},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "file=a\r\n",
+       true},
       {"no mark", "file=a\r\n", false},
-      {"UTF-16 mark", std::string("\xFF\xFE" "f\0i\0l\0e\0=\0a\0", 14), false},
+      {"UTF-16 mark",
+       std::string("\xFF\xFE"
+                   "f\0i\0l\0e\0=\0a\0",
+                   14),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 // The buffered lines, one per line of the result, for readable comparisons.
 std::string Buffer(const TJGdata& jg) {
   std::string out;
-  for (std::int32_t k = 0; k < jg.t_MemN; ++k) out += Narrow(jg.t_Mem[static_cast<std::size_t>(k)]) + "\n";
+  for (std::int32_t k = 0; k < jg.t_MemN; ++k)
+    out += Narrow(jg.t_Mem[static_cast<std::size_t>(k)]) + "\n";
   return out;
 }
 
@@ -40,91 +41,133 @@ void RunWrites(const std::vector<WriteCase>& cases) {
 TEST(JwwWriter, AttributeCommandsLeaveOutRepeats) {
   RunWrites({
       {"colour after S_Init, twice", [](TJGdata& g) { g.S_Col(1, 0), g.S_Col(1, 0); }, "lc1\n"},
-      {"a layer group forces the layer", [](TJGdata& g) { g.S_LGrp(2), g.S_Lay(0), g.S_Lay(0); }, "lg2\nly0\n"},
-      {"hexadecimal layers", [](TJGdata& g) { g.S_LGrp(10), g.S_Lay(15), g.S_LGrp(-1); }, "lgA\nlyF\nlgFFFFFFFF\n"},
+      {"a layer group forces the layer", [](TJGdata& g) { g.S_LGrp(2), g.S_Lay(0), g.S_Lay(0); },
+       "lg2\nly0\n"},
+      {"hexadecimal layers", [](TJGdata& g) { g.S_LGrp(10), g.S_Lay(15), g.S_LGrp(-1); },
+       "lgA\nlyF\nlgFFFFFFFF\n"},
       {"width without WidF", [](TJGdata& g) { g.S_Wid(5); }, ""},
-      {"width with WidF", [](TJGdata& g) {
+      {"width with WidF",
+       [](TJGdata& g) {
          g.WidF = true;
          g.CurWid = 7;
          g.S_Wid(50000), g.S_Wid(-1), g.S_Wid(7);
-       }, "lw0\nlw7\n"},
+       },
+       "lw0\nlw7\n"},
       {"mbs out of range", [](TJGdata& g) { g.S_Mbs(9); }, "cc0\n"},
-      {"free text size", [](TJGdata& g) {
-         g.S_Mjs(0, 2.5, 3, 0.5, 2, 0), g.S_Mjs(0, 2.5, 3, 0.5, 2, 0), g.S_Mjs(0, 2.5, 3, 0.6, 2, 0);
-       }, "cn0 2.5 3 0.5 2\ncn0 2.5 3 0.6 2\n"},
-      {"kind out of range takes the current kind", [](TJGdata& g) {
+      {"free text size",
+       [](TJGdata& g) {
+         g.S_Mjs(0, 2.5, 3, 0.5, 2, 0), g.S_Mjs(0, 2.5, 3, 0.5, 2, 0),
+             g.S_Mjs(0, 2.5, 3, 0.6, 2, 0);
+       },
+       "cn0 2.5 3 0.5 2\ncn0 2.5 3 0.6 2\n"},
+      {"kind out of range takes the current kind",
+       [](TJGdata& g) {
          g.CurMjs = 3;
          g.S_Mjs(11, 1, 1, 1, 1, 0);
-       }, "cn3\n"},
-      {"kind out of range, current kind free", [](TJGdata& g) {
+       },
+       "cn3\n"},
+      {"kind out of range, current kind free",
+       [](TJGdata& g) {
          g.CurMjs = 0, g.CurMjsW = 4, g.CurMjsH = 5, g.CurMjsD = 0.5, g.CurMjsC = 6;
          g.S_Mjs(-1, 1, 1, 1, 1, 0);
-       }, "cn0 4 5 0.5 6\n"},
-      {"a changed kind rewrites the free sizes", [](TJGdata& g) {
+       },
+       "cn0 4 5 0.5 6\n"},
+      {"a changed kind rewrites the free sizes",
+       [](TJGdata& g) {
          g.S_Mjs(0, 2, 2, 0, 1, 0), g.S_Mjs(3, 0, 0, 0, 0, 0), g.S_Mjs(0, 2, 2, 0, 1, 0);
-       }, "cn0 2 2 0 1\ncn3\ncn0 2 2 0 1\n"},
-      {"font falls back to the current font", [](TJGdata& g) {
+       },
+       "cn0 2 2 0 1\ncn3\ncn0 2 2 0 1\n"},
+      {"font falls back to the current font",
+       [](TJGdata& g) {
          g.CurFont = u"ＭＳ 明朝";
          g.S_Font(u"<>");
-       }, "cn\"$ＭＳ 明朝\n"},
+       },
+       "cn\"$ＭＳ 明朝\n"},
       {"no current font either", [](TJGdata& g) { g.S_Font(u""); }, "cn\"$\n"},
       {"solid colour out of range", [](TJGdata& g) { g.S_SCol(-5), g.S_SCol(0); }, "lc10 0\n"},
-      {"colour 10 counts as a line colour", [](TJGdata& g) {
-         g.S_Col(5, 0), g.S_SCol(255), g.S_Col(5, 0);
-       }, "lc5\nlc10 255\nlc5\n"},
+      {"colour 10 counts as a line colour",
+       [](TJGdata& g) { g.S_Col(5, 0), g.S_SCol(255), g.S_Col(5, 0); }, "lc5\nlc10 255\nlc5\n"},
       {"S_Col clears the solid flag", [](TJGdata& g) { g.S_Col(10, 0), g.S_SCol(0); }, "lc10\n"},
-      {"RGB channels", [](TJGdata& g) {
-         g.S_SColRGB(255, 0, 0), g.S_SColRGB(0, 0, 255), g.S_SColRGB(300, -1, 0);
-       }, "lc10 255\nlc10 16711680\nlc10 0\n"},
-      {"modes normalise compact codes", [](TJGdata& g) {
+      {"RGB channels",
+       [](TJGdata& g) { g.S_SColRGB(255, 0, 0), g.S_SColRGB(0, 0, 255), g.S_SColRGB(300, -1, 0); },
+       "lc10 255\nlc10 16711680\nlc10 0\n"},
+      {"modes normalise compact codes",
+       [](TJGdata& g) {
          g.CurCol = 4;
          g.S_Col(0, 1), g.S_Col(10, 1), g.S_Ltp(19, 1), g.S_PCol(11, 1);
-       }, "lc4\nlc101\nlt31\npn102\n"},
-      {"markers", [](TJGdata& g) {
+       },
+       "lc4\nlc101\nlt31\npn102\n"},
+      {"markers",
+       [](TJGdata& g) {
          g.S_Attr(24), g.S_Attr(15), g.S_Attr(0), g.S_Attr(false, false, false, true, true);
          g.S_Attr(1, 0, 0, 0, 0);
-       }, "z5\nz1\nz2\nz3\nz4\nz5\nz1\n"},
-      {"comment and area", [](TJGdata& g) {
+       },
+       "z5\nz1\nz2\nz3\nz4\nz5\nz1\n"},
+      {"comment and area",
+       [](TJGdata& g) {
          g.AreaX2 = 1.5;
          g.S_Comment(u""), g.S_Comment(u"note"), g.S_Area();
-       }, "h#\nh#note\nhn 0 0 1.5 0\n"},
+       },
+       "h#\nh#note\nhn 0 0 1.5 0\n"},
   });
 }
 
 TEST(JwwWriter, EntityCommandsDropDegenerateGeometry) {
   RunWrites({
-      {"lines", [](TJGdata& g) {
+      {"lines",
+       [](TJGdata& g) {
          g.S_Line(1, 1, 1, 1), g.S_Line(1, 1, 1, 1.00000000001), g.S_Line(1, 1, 1, 1.000000001);
-       }, "1 1 1 1.000000001\n"},
-      {"circles and arcs", [](TJGdata& g) {
-         g.S_Circle(0, 0, 0), g.S_Circle(0, 0, -1), g.S_Arc(0, 0, 1, 0, 90, -1, 0), g.S_Arc(0, 0, 1, 0, 90, 0, 0);
-       }, "ci 0 0 1 0 90 -1 0\n"},
-      {"marks", [](TJGdata& g) { g.S_Mark(1, 2, 0, 45, 12), g.S_Ten(3, 4); }, "pt 1 2 1 45 -3\npt 3 4\n"},
-      {"text words", [](TJGdata& g) {
-         g.S_Text(0, 0, 0, 1, 0, u"a"), g.S_Text(5, 0, 0, 1, 0, u"b"), g.S_Text(10, 0, 0, 1, 0, u"c");
-       }, "ch 0 0 1 0 \"a\ncp 0 0 1 0 \"b\nch 0 0 1 0 \"c\n"},
-      {"blank texts and zero directions", [](TJGdata& g) {
-         g.S_Text(0, 0, 0, 1, 0, u" \u3000\t"), g.S_Text(0, 0, 0, 0, 0, u"x"), g.S_Text(0, 0, 0, 0, 5, u" abc");
-       }, "ch 0 0 0 5 \" abc\n"},
-      {"a line break in a text stays one line", [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, u"a\r\nlc5"); },
-       "ch 0 0 1 0 \"alc5\n"},
+       },
+       "1 1 1 1.000000001\n"},
+      {"circles and arcs",
+       [](TJGdata& g) {
+         g.S_Circle(0, 0, 0), g.S_Circle(0, 0, -1), g.S_Arc(0, 0, 1, 0, 90, -1, 0),
+             g.S_Arc(0, 0, 1, 0, 90, 0, 0);
+       },
+       "ci 0 0 1 0 90 -1 0\n"},
+      {"marks", [](TJGdata& g) { g.S_Mark(1, 2, 0, 45, 12), g.S_Ten(3, 4); },
+       "pt 1 2 1 45 -3\npt 3 4\n"},
+      {"text words",
+       [](TJGdata& g) {
+         g.S_Text(0, 0, 0, 1, 0, u"a"), g.S_Text(5, 0, 0, 1, 0, u"b"),
+             g.S_Text(10, 0, 0, 1, 0, u"c");
+       },
+       "ch 0 0 1 0 \"a\ncp 0 0 1 0 \"b\nch 0 0 1 0 \"c\n"},
+      {"blank texts and zero directions",
+       [](TJGdata& g) {
+         g.S_Text(0, 0, 0, 1, 0, u" \u3000\t"), g.S_Text(0, 0, 0, 0, 0, u"x"),
+             g.S_Text(0, 0, 0, 0, 5, u" abc");
+       },
+       "ch 0 0 0 5 \" abc\n"},
+      {"a line break in a text stays one line",
+       [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, u"a\r\nlc5"); }, "ch 0 0 1 0 \"alc5\n"},
       {"dimension measured", [](TJGdata& g) { g.S_Dim(0, 0, 3, 4, 1, 1, 1, 0, u""); },
        "msg\n0 0 3 4\ncs 1 1 1 0 \"5\n"},
-      {"dimension rounded to 1e-10", [](TJGdata& g) { g.S_Dim(0, 0, 1.00000000004, 0, 0, 0, 1, 0, u" "); },
+      {"dimension rounded to 1e-10",
+       [](TJGdata& g) { g.S_Dim(0, 0, 1.00000000004, 0, 0, 0, 1, 0, u" "); },
        "msg\n0 0 1.00000000004 0\ncs 0 0 1 0 \"1\n"},
-      {"solids", [](TJGdata& g) {
-         g.S_Solid4(0, 0, 0, 0, 1, 0, 1, 1), g.S_Solid4(0, 0, 1, 0, 0, 0, 1, 1), g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1);
+      {"solids",
+       [](TJGdata& g) {
+         g.S_Solid4(0, 0, 0, 0, 1, 0, 1, 1), g.S_Solid4(0, 0, 1, 0, 0, 0, 1, 1),
+             g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1);
          g.S_Solid2(1, 1, 1, 1), g.S_Solid3(0, 0, 1, 1, 1, 1);
-       }, "sl 0 0 1 0 1 1\nsl 0 0 1 0 1 1 0 1\n"},
-      {"circular solids", [](TJGdata& g) {
-         g.S_SolidC(0, 0, 1, 1, 0, 0, 360, 3), g.S_SolidC(0, 0, 1, 1, 0, 0, 360, -1), g.S_SolidD(0, 0, 1, 1, 0, 0, 360, 5);
-         g.S_SolidO(0, 0, 2, 1, 0, 0, 360, 2), g.S_SolidO(0, 0, 2, 1, 0, 0, 360, 1.99999999999), g.S_SolidG(0, 0, 2, 1, 0, 0, 360, 1);
-       }, "sc 0 0 1 1 0 0 360 -1\nsg 0 0 2 1 0 0 360 1\n"},
-      {"polylines", [](TJGdata& g) {
+       },
+       "sl 0 0 1 0 1 1\nsl 0 0 1 0 1 1 0 1\n"},
+      {"circular solids",
+       [](TJGdata& g) {
+         g.S_SolidC(0, 0, 1, 1, 0, 0, 360, 3), g.S_SolidC(0, 0, 1, 1, 0, 0, 360, -1),
+             g.S_SolidD(0, 0, 1, 1, 0, 0, 360, 5);
+         g.S_SolidO(0, 0, 2, 1, 0, 0, 360, 2), g.S_SolidO(0, 0, 2, 1, 0, 0, 360, 1.99999999999),
+             g.S_SolidG(0, 0, 2, 1, 0, 0, 360, 1);
+       },
+       "sc 0 0 1 1 0 0 360 -1\nsg 0 0 2 1 0 0 360 1\n"},
+      {"polylines",
+       [](TJGdata& g) {
          g.S_PLineSet(0, 0, 1, 0), g.S_PLine();
          g.S_PLineSet(1, 1, 1, 1), g.S_PLine(), g.S_PLine();
          g.S_PLineReset(), g.S_PLine();
-       }, "0 0 1 0\npl\n0 0 1 0\n#\npl\n0 0 1 0\n#\n"},
+       },
+       "0 0 1 0\npl\n0 0 1 0\n#\npl\n0 0 1 0\n#\n"},
   });
 }
 
@@ -137,9 +180,13 @@ TEST(JwwWriter, SavingTheBuffer) {
   jg.MojiCode = true;
   jg.S_Ten(1, 2);
   ASSERT_TRUE(jg.SaveTempFile(file));
-  EXPECT_EQ(ReadBytes(fs::path(file)), "\xEF\xBB\xBF" "pt 1 2\r\n");
+  EXPECT_EQ(ReadBytes(fs::path(file)),
+            "\xEF\xBB\xBF"
+            "pt 1 2\r\n");
   ASSERT_TRUE(jg.SaveTempFile(file));  // the buffer stays
-  EXPECT_EQ(ReadBytes(fs::path(file)), "\xEF\xBB\xBF" "pt 1 2\r\n");
+  EXPECT_EQ(ReadBytes(fs::path(file)),
+            "\xEF\xBB\xBF"
+            "pt 1 2\r\n");
   jg.MojiCode = false;
   jg.S_Text(0, 0, 0, 1, 0, u"線属性");
   ASSERT_TRUE(jg.SaveTempFile(file));
@@ -263,9 +310,10 @@ TEST(JwwEmit, OverridesAndOrder) {
   jg.StopJwwGaibu();
   jg.S_Init();
   jg.S_EntAllp(0, 16, 5, -1, -1, 6, 2, 99);
-  EXPECT_EQ(Buffer(jg),
-            "lg0\nly2\nlc5\nlt1\nci 0 0 1\n1 0 1 1\nsl 0 0 1 1\ncn0 3 3 0 6\ncc2\n"
-            "cn\"$<ＭＳ ゴシック>\nch 0 0 1 0 \"t\n0 0 2 2\npl\n0 0 1 0\n#\npl\n5 5 6 6\n#\nlg1\nly2\n");
+  EXPECT_EQ(
+      Buffer(jg),
+      "lg0\nly2\nlc5\nlt1\nci 0 0 1\n1 0 1 1\nsl 0 0 1 1\ncn0 3 3 0 6\ncc2\n"
+      "cn\"$<ＭＳ ゴシック>\nch 0 0 1 0 \"t\n0 0 2 2\npl\n0 0 1 0\n#\npl\n5 5 6 6\n#\nlg1\nly2\n");
 }
 
 TEST(JwwEmit, EscEndsTheWalk) {
@@ -276,7 +324,7 @@ TEST(JwwEmit, EscEndsTheWalk) {
   sim.keyboard.EscRule([](int poll) { return poll == 3; });
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
   EXPECT_EQ(sim.keyboard.EscPolls(), 3);  // before positions 0, 100 and 200
-  EXPECT_EQ(Buffer(jg), "");  // the closing layer commands repeat what was written
+  EXPECT_EQ(Buffer(jg), "");              // the closing layer commands repeat what was written
   jg.Zusun = true;
   sim.keyboard.HoldEsc(true);
   sim.keyboard.EscRule(nullptr);
@@ -309,9 +357,11 @@ void ExpectRoundTrip(const std::u16string& source, bool polylines) {
         if (at.yn == kKindBlock) continue;
         const auto& s = at.yn == kKindSolidC ? first.EntSldC[static_cast<std::size_t>(at.no)]
                                              : first.EntSldE[static_cast<std::size_t>(at.no)];
-        if (s.fl != 0 && s.fl != 100 && !(at.yn == kKindSolidC && (s.fl == 5 || s.fl == -1))) continue;
+        if (s.fl != 0 && s.fl != 100 && !(at.yn == kKindSolidC && (s.fl == 5 || s.fl == -1)))
+          continue;
       }
-      const bool curve = at.yn == kKindLine && first.EntLine[static_cast<std::size_t>(at.no)].CrvNo > 0;
+      const bool curve =
+          at.yn == kKindLine && first.EntLine[static_cast<std::size_t>(at.no)].CrvNo > 0;
       if (polylines && (pass == 0) == curve) continue;
       expected.push_back(at);
     }
@@ -339,21 +389,24 @@ void ExpectRoundTrip(const std::u16string& source, bool polylines) {
         ok = same(x.att, y.att) && x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 &&
              (!polylines || (x.CrvNo > 0) == (y.CrvNo > 0));
         if (!ok)
-          ADD_FAILURE() << "col " << x.att.Col << "/" << y.att.Col << " wid " << x.att.Wid << "/" << y.att.Wid
-                        << " attr " << x.att.Attr << "/" << y.att.Attr << " lg " << x.att.LGrp << "/"
-                        << y.att.LGrp << " ly " << x.att.Lay << "/" << y.att.Lay << " lt " << x.att.Ltp
-                        << "/" << y.att.Ltp << " x " << x.x1 << "/" << y.x1;
+          ADD_FAILURE() << "col " << x.att.Col << "/" << y.att.Col << " wid " << x.att.Wid << "/"
+                        << y.att.Wid << " attr " << x.att.Attr << "/" << y.att.Attr << " lg "
+                        << x.att.LGrp << "/" << y.att.LGrp << " ly " << x.att.Lay << "/"
+                        << y.att.Lay << " lt " << x.att.Ltp << "/" << y.att.Ltp << " x " << x.x1
+                        << "/" << y.x1;
         break;
       }
       case kKindText: {
         const auto &x = first.EntText[i], &y = second.EntText[j];
-        ok = x.no == y.no && x.cn == y.cn && x.cc == y.cc && x.fo == y.fo && x.st == y.st && x.x1 == y.x1 &&
-             x.y2 == y.y2 && (x.cn >= 1 && x.cn <= 10 ? true : x.att.Col == y.att.Col && x.mw == y.mw);
+        ok = x.no == y.no && x.cn == y.cn && x.cc == y.cc && x.fo == y.fo && x.st == y.st &&
+             x.x1 == y.x1 && x.y2 == y.y2 &&
+             (x.cn >= 1 && x.cn <= 10 ? true : x.att.Col == y.att.Col && x.mw == y.mw);
         break;
       }
       case kKindDim: {
         const auto &x = first.EntDim[i], &y = second.EntDim[j];
-        ok = x.lin.x2 == y.lin.x2 && x.lin.y2 == y.lin.y2 && x.txt.st == y.txt.st && x.txt.x1 == y.txt.x1;
+        ok = x.lin.x2 == y.lin.x2 && x.lin.y2 == y.lin.y2 && x.txt.st == y.txt.st &&
+             x.txt.x1 == y.txt.x1;
         break;
       }
       case kKindSolid2: {
@@ -376,7 +429,8 @@ void ExpectRoundTrip(const std::u16string& source, bool polylines) {
         ok = same(x.att, y.att) && x.ea == y.ea && x.ka == y.ka;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (!ok) {
       ADD_FAILURE() << k << ": entity of kind " << a.yn << " differs";

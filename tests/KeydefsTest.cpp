@@ -23,10 +23,10 @@ TEST(Keydefs, LookupIgnoresCase) {
     bool found;
     std::uint8_t code;
   } cases[] = {
-      {u"ENTER", true, 0x0D}, {u"enter", true, 0x0D}, {u"Esc", true, 0x1B},
-      {u"ESCAPE", true, 0x1B}, {u"spc", true, 0x20},  {u"SPACE", true, 0x20},
-      {u"f10", true, 0x79},   {u"F1", true, 0x70},    {u"pgdn", true, 0x22},
-      {u"FOO", false, 0xEE},  {u"", false, 0xEE},     {u"F13", false, 0xEE},
+      {u"ENTER", true, 0x0D},   {u"enter", true, 0x0D}, {u"Esc", true, 0x1B},
+      {u"ESCAPE", true, 0x1B},  {u"spc", true, 0x20},   {u"SPACE", true, 0x20},
+      {u"f10", true, 0x79},     {u"F1", true, 0x70},    {u"pgdn", true, 0x22},
+      {u"FOO", false, 0xEE},    {u"", false, 0xEE},     {u"F13", false, 0xEE},
       {u"ＴＡＢ", false, 0xEE},  // full-width letters upper-case, but are no key name
   };
   for (const Case& c : cases) {

@@ -132,12 +132,9 @@ TEST_F(LineAttrClick, OpensTheDialogAndTypesThePurpose) {
     TargetWnd = host.main;
     SetHostLineAttributes(3, 2, 50);
     const WindowHandle dialog = host.main + 1;  // the next handle given
-    const std::u16string_view keys = control
-                                         ? u"{TAB} ~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}"
-                                         : u"~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}";
-    EXPECT_EQ(Mismatch(
-                  Joined({SentTo(host.main, u"@SC"), SentTo(dialog, keys)}), sim.log),
-              "");
+    const std::u16string_view keys = control ? u"{TAB} ~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}"
+                                             : u"~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}";
+    EXPECT_EQ(Mismatch(Joined({SentTo(host.main, u"@SC"), SentTo(dialog, keys)}), sim.log), "");
     EXPECT_EQ(TargetWnd, host.main);
     EXPECT_EQ(host.dialog, 0u);  // the final Enter closed it
     sim.desktop.Close(host.main);
@@ -149,10 +146,9 @@ TEST_F(LineAttrClick, ClosesADialogLeftOpenFirst) {
   const WindowHandle leftOpen = host.OpenDialog();
   TargetWnd = host.main;
   SetHostLineAttributes(101, -1, -1);
-  EXPECT_EQ(Mismatch(
-                Joined({SentTo(leftOpen, u"{ENTER}"), SentTo(host.main, u"@SC"),
-                        SentTo(host.dialog ? host.dialog : leftOpen + 1, u"{TAB 2} {ENTER}")}),
-                sim.log),
+  EXPECT_EQ(Mismatch(Joined({SentTo(leftOpen, u"{ENTER}"), SentTo(host.main, u"@SC"),
+                             SentTo(host.dialog ? host.dialog : leftOpen + 1, u"{TAB 2} {ENTER}")}),
+                     sim.log),
             "");
   EXPECT_EQ(TargetWnd, host.main);
 }
@@ -193,10 +189,8 @@ TEST_F(LineAttrClick, WithoutAHostWindowADialogOpenedByHandIsTypedInto) {
     return false;
   });
   SetHostLineAttributes(-1, 15, -1);
-  EXPECT_EQ(Mismatch(SentTo(host.dialog ? host.dialog : host.main + 1,
-                                                  u"{TAB} 15{ENTER}"),
-                                           sim.log),
-            "");
+  EXPECT_EQ(
+      Mismatch(SentTo(host.dialog ? host.dialog : host.main + 1, u"{TAB} 15{ENTER}"), sim.log), "");
   EXPECT_EQ(TargetWnd, 0u);
 }
 

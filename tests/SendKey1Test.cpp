@@ -11,9 +11,15 @@ using platform::sim::FirstDifference;
 using platform::sim::SimEvent;
 using platform::sim::SimEventLog;
 
-SimEvent D(std::uint8_t key) { return SimEvent::Down(key); }
-SimEvent U(std::uint8_t key) { return SimEvent::Up(key); }
-SimEvent W(double seconds) { return SimEvent::WaitOf(seconds); }
+SimEvent D(std::uint8_t key) {
+  return SimEvent::Down(key);
+}
+SimEvent U(std::uint8_t key) {
+  return SimEvent::Up(key);
+}
+SimEvent W(double seconds) {
+  return SimEvent::WaitOf(seconds);
+}
 
 constexpr std::uint8_t Ctrl = 0x11, Alt = 0x12, Shift = 0x10, Tab = 0x09, Space = 0x20,
                        Enter = 0x0D, Up = 0x26;
@@ -43,9 +49,11 @@ void CheckAll(const std::vector<PlaybackCase>& cases) {
 
 TEST(SendKey1, WorkedExamples) {
   CheckAll({
-      {"@SC", u"@SC",
+      {"@SC",
+       u"@SC",
        {W(0.2), D(Alt), D('S'), U('S'), U(Alt), U('S'), W(0.2), D('C'), U('C'), U('C')}},
-      {"{TAB 3} and a space", u"{TAB 3} ",
+      {"{TAB 3} and a space",
+       u"{TAB 3} ",
        {W(0.2), D(Tab), U(Tab), U(Tab), W(0.2), D(Tab), U(Tab), U(Tab), W(0.2), D(Tab), U(Tab),
         U(Tab), W(0.2), D(Space), U(Space), U(Space)}},
       {"~{TAB}", u"~{TAB}", {W(0.2), D(Shift), D(Tab), U(Tab), U(Shift), U(Tab)}},
@@ -72,16 +80,21 @@ TEST(SendKey1, KeyNamesAndCharacters) {
 TEST(SendKey1, PausesAndRepeats) {
   CheckAll({
       {"{12} pauses 1.2 s", u"{12}", {W(1.2)}},
-      {"{5} then a key: no key wait for the pause", u"{5}a", {W(0.5), W(0.2), D('A'), U('A'), U('A')}},
+      {"{5} then a key: no key wait for the pause",
+       u"{5}a",
+       {W(0.5), W(0.2), D('A'), U('A'), U('A')}},
       {"{0} is the key 0", u"{0}", {W(0.2), D('0'), U('0'), U('0')}},
       {"{UP 0} sends nothing", u"{UP 0}", {}},
       {"{UP -2} twice", u"{UP -2}", {W(0.2), D(Up), U(Up), U(Up), W(0.2), D(Up), U(Up), U(Up)}},
-      {"^{UP 2} each with its wait", u"^{UP 2}",
+      {"^{UP 2} each with its wait",
+       u"^{UP 2}",
        {W(0.2), D(Ctrl), D(Up), U(Up), U(Ctrl), U(Up), W(0.2), D(Ctrl), D(Up), U(Up), U(Ctrl),
         U(Up)}},
-      {"caret space is Ctrl+Space once", u"^ ",
+      {"caret space is Ctrl+Space once",
+       u"^ ",
        {W(0.2), D(Ctrl), D(Space), U(Space), U(Ctrl), U(Space)}},
-      {"1{TAB 2} and a space", u"1{TAB 2} ",
+      {"1{TAB 2} and a space",
+       u"1{TAB 2} ",
        {W(0.2), D('1'), U('1'), U('1'), W(0.2), D(Tab), U(Tab), U(Tab), W(0.2), D(Tab), U(Tab),
         U(Tab), W(0.2), D(Space), U(Space), U(Space)}},
       {"empty string", u"", {}},
@@ -90,12 +103,15 @@ TEST(SendKey1, PausesAndRepeats) {
 
 TEST(SendKey1, Modifiers) {
   CheckAll({
-      {"^@~x releases X, Ctrl, Alt, Shift, then X", u"^@~x",
+      {"^@~x releases X, Ctrl, Alt, Shift, then X",
+       u"^@~x",
        {W(0.2), D(Ctrl), D(Alt), D(Shift), D('X'), U('X'), U(Ctrl), U(Alt), U(Shift), U('X')}},
-      {"^~@^a is two groups", u"^~@^a",
+      {"^~@^a is two groups",
+       u"^~@^a",
        {W(0.2), D(Ctrl), D(Shift), D(Alt), D(Ctrl), U(Ctrl), U(Ctrl), U(Alt), U(Shift), W(0.2),
         D('A'), U('A'), U('A')}},
-      {"~{TAB 2}", u"~{TAB 2}",
+      {"~{TAB 2}",
+       u"~{TAB 2}",
        {W(0.2), D(Shift), D(Tab), U(Tab), U(Shift), U(Tab), W(0.2), D(Shift), D(Tab), U(Tab),
         U(Shift), U(Tab)}},
   });
@@ -117,7 +133,9 @@ TEST(SendKey1, AnEmptyKeyNameStopsThePlayback) {
 
 TEST(SendKey1, UnfinishedStringsEndAtTheEnd) {
   CheckAll({
-      {"modifier at the end", u"a^", {W(0.2), D('A'), U('A'), U('A'), W(0.2), D(Ctrl), U(Ctrl), U(Ctrl)}},
+      {"modifier at the end",
+       u"a^",
+       {W(0.2), D('A'), U('A'), U('A'), W(0.2), D(Ctrl), U(Ctrl), U(Ctrl)}},
       {"unclosed brace", u"{TAB", {W(0.2), D(Tab), U(Tab), U(Tab)}},
   });
 }

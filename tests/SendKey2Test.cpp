@@ -20,7 +20,10 @@ TEST(SendKey2, FindHostWindowMatchesTheDrawingAndTheMarker) {
     bool found;
   } cases[] = {
       {"name and marker", u"C:\\work\\plan-7.drawing", {u"plan-7.drawing - jw_win"}, true},
-      {"marker is case-sensitive", u"C:\\work\\plan-7.drawing", {u"plan-7.drawing - JW_WIN"}, false},
+      {"marker is case-sensitive",
+       u"C:\\work\\plan-7.drawing",
+       {u"plan-7.drawing - JW_WIN"},
+       false},
       {"name anywhere, any case", u"plan-7.drawing", {u"jw_win [PLAN-7.DRAWING]"}, true},
       {"drive letter only", u"D:plan.jww", {u"plan.jww - jw_win"}, true},
       {"other drawing", u"C:\\a\\plan.jww", {u"other.jww - jw_win"}, false},
@@ -80,10 +83,13 @@ TEST(SendKey2, SendKeysActivatesTheTargetFirst) {
   const WindowHandle host = sim.desktop.Add({u"無題 - jw_win", 0, 0, true, true});
   TargetWnd = host;
   SendKeys(u"a");
-  const platform::sim::SimEventLog expected = {
-      SimEvent::Activation(Kind::Show, host), SimEvent::Activation(Kind::Restore, host),
-      SimEvent::Activation(Kind::Foreground, host), SimEvent::WaitOf(0),
-      SimEvent::Down('A', host), SimEvent::Up('A', host), SimEvent::Up('A', host)};
+  const platform::sim::SimEventLog expected = {SimEvent::Activation(Kind::Show, host),
+                                               SimEvent::Activation(Kind::Restore, host),
+                                               SimEvent::Activation(Kind::Foreground, host),
+                                               SimEvent::WaitOf(0),
+                                               SimEvent::Down('A', host),
+                                               SimEvent::Up('A', host),
+                                               SimEvent::Up('A', host)};
   EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
   EXPECT_FALSE(sim.desktop.Find(host)->minimised);
 }

@@ -55,4 +55,6 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
   files.Close(handle);
 }
 
-std::string Narrow(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+std::string Narrow(std::u16string_view text) {
+  return platform::Utf16ToUtf8(text);
+}

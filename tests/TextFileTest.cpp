@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Services.h"
 #include "common/MyFunc.h"
 #include "platform/Encoding.h"
+#include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
 #include "tests/TestSupport.h"
 
@@ -49,15 +49,27 @@ TEST(TextFile, TheMarkSelectsTheEncoding) {
     std::u16string_view text;
   } cases[] = {
       {"UTF-8", "\xEF\xBB\xBF\xE7\xB7\x9A a", TextEncoding::Utf8, u"線 a"},
-      {"UTF-16 LE", std::string("\xFF\xFE\xDA\x7D" "a\0", 6), TextEncoding::Utf16LE, u"線a"},
+      {"UTF-16 LE",
+       std::string("\xFF\xFE\xDA\x7D"
+                   "a\0",
+                   6),
+       TextEncoding::Utf16LE, u"線a"},
       {"UTF-16 BE", std::string("\xFE\xFF\x7D\xDA\0a", 6), TextEncoding::Utf16BE, u"線a"},
       {"no mark: ANSI", "\x90\xFC a", TextEncoding::Ansi, u"線 a"},
-      {"invalid UTF-8", "\xEF\xBB\xBF" "a\xFF\xC3(\xE7\xB7", TextEncoding::Utf8, u"a\uFFFD\uFFFD(\uFFFD"},
+      {"invalid UTF-8",
+       "\xEF\xBB\xBF"
+       "a\xFF\xC3(\xE7\xB7",
+       TextEncoding::Utf8, u"a\uFFFD\uFFFD(\uFFFD"},
       {"overlong and surrogate forms", "\xEF\xBB\xBF\xC0\xAF\xED\xA0\x80", TextEncoding::Utf8,
        u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"four bytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600"},
-      {"odd UTF-16", std::string("\xFF\xFE" "a\0b", 5), TextEncoding::Utf16LE, u"a\uFFFD"},
-      {"lone surrogate in UTF-16", std::string("\xFF\xFE\x00\xD8", 4), TextEncoding::Utf16LE, u"\xD800"},
+      {"odd UTF-16",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       TextEncoding::Utf16LE, u"a\uFFFD"},
+      {"lone surrogate in UTF-16", std::string("\xFF\xFE\x00\xD8", 4), TextEncoding::Utf16LE,
+       u"\xD800"},
       {"mark only", "\xEF\xBB\xBF", TextEncoding::Utf8, u""},
   };
   for (const Case& c : cases) {
@@ -71,11 +83,13 @@ TEST(TextFile, TheMarkSelectsTheEncoding) {
 TEST(TextFile, SavesWithCrLfAfterEveryLine) {
   const Lines lines = {u"50", u"", u"線属性"};
   EXPECT_EQ(EncodeLines(lines, TextEncoding::Utf8),
-            "\xEF\xBB\xBF" "50\r\n\r\n\xE7\xB7\x9A\xE5\xB1\x9E\xE6\x80\xA7\r\n");
+            "\xEF\xBB\xBF"
+            "50\r\n\r\n\xE7\xB7\x9A\xE5\xB1\x9E\xE6\x80\xA7\r\n");
   EXPECT_EQ(EncodeLines(lines, TextEncoding::Ansi), "50\r\n\r\n\x90\xFC\x91\xAE\x90\xAB\r\n");
   EXPECT_EQ(EncodeLines(std::vector<std::u16string>{}, TextEncoding::Utf8), "\xEF\xBB\xBF");
   // A lone surrogate cannot be written in UTF-8: it becomes U+FFFD.
-  EXPECT_EQ(EncodeLines(std::vector<std::u16string>{u"\xD800"}, TextEncoding::Utf8), "\xEF\xBB\xBF\xEF\xBF\xBD\r\n");
+  EXPECT_EQ(EncodeLines(std::vector<std::u16string>{u"\xD800"}, TextEncoding::Utf8),
+            "\xEF\xBB\xBF\xEF\xBF\xBD\r\n");
 }
 
 TEST(TextFile, SavedLinesLoadBack) {
@@ -108,7 +122,9 @@ TEST(TextFile, AFailedSaveKeepsTheOldFile) {
     SCOPED_TRACE(static_cast<int>(step));
     TempFolder folder;
     const std::u16string file = folder.File(u"tool.dat");
-    const std::string old = "\xEF\xBB\xBF" "old\r\ncontent\r\n";
+    const std::string old =
+        "\xEF\xBB\xBF"
+        "old\r\ncontent\r\n";
     WriteBytes(fs::path(file), old);
     platform::sim::FailingFiles failing(*platform::Native().files, step);
     platform::ScopedServices scope({nullptr, nullptr, nullptr, &failing, nullptr});
@@ -148,7 +164,8 @@ TEST(TextFile, BlockwiseReadingKeepsEveryLine) {
       // Lines of every length around the block size, one far longer than a
       // block, and Japanese text so that characters straddle block ends.
       std::vector<std::u16string> lines;
-      for (int k = 0; k < 5000; ++k) lines.push_back(std::u16string(k % 97, u'a') + u"線" + IntToText(k));
+      for (int k = 0; k < 5000; ++k)
+        lines.push_back(std::u16string(k % 97, u'a') + u"線" + IntToText(k));
       lines.push_back(std::u16string(700000, u'x'));
       lines.push_back(u"");
       lines.push_back(u"last");
@@ -171,9 +188,8 @@ TEST(TextFile, BlockwiseReadingKeepsEveryLine) {
       WriteBytes(fs::path(file), bytes);
       std::vector<std::u16string> read;
       TextEncoding detected;
-      ASSERT_TRUE(ForEachFileLine(file, detected, [&](std::u16string_view line) {
-        read.emplace_back(line);
-      }));
+      ASSERT_TRUE(ForEachFileLine(file, detected,
+                                  [&](std::u16string_view line) { read.emplace_back(line); }));
       EXPECT_EQ(detected, encoding);
       EXPECT_TRUE(read == lines) << read.size() << " lines read of " << lines.size();
     }

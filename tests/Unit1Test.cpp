@@ -27,7 +27,9 @@ class Form1Test : public ::testing::Test {
     form->FormShow();
     return form;
   }
-  void WriteSettings(const std::string& bytes) { WriteBytes(fs::path(folder.File(u"tolvar.dat")), bytes); }
+  void WriteSettings(const std::string& bytes) {
+    WriteBytes(fs::path(folder.File(u"tolvar.dat")), bytes);
+  }
   std::vector<std::u16string> SettingsLines() {
     std::vector<std::u16string> lines;
     LoadTextLines(folder.File(u"tolvar.dat"), lines);
@@ -179,8 +181,8 @@ TEST_F(Form1Test, SettingsRoundTrip) {
     form->Close();
   }
   const std::vector<std::u16string> expected = {
-      u"120", u"80", u"300", u"400", u"0.35", u"90", u"40", u"41", u"42", u"2",
-      u"  外壁 ", u"3", u"2", u"50", u"linebreak", u"-1", u"-1", u"0"};
+      u"120", u"80",      u"300", u"400", u"0.35", u"90",        u"40", u"41", u"42",
+      u"2",   u"  外壁 ", u"3",   u"2",   u"50",   u"linebreak", u"-1", u"-1", u"0"};
   EXPECT_EQ(SettingsLines(), expected);
   auto again = Shown();
   EXPECT_EQ(again->left, 120);
@@ -200,11 +202,14 @@ TEST_F(Form1Test, SavingAnEmptyRow) {
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(std::vector<std::u16string>(lines.begin() + 9, lines.end()),
             (std::vector<std::u16string>{u"1", u"", u"-1", u"-1", u"0"}));
-  EXPECT_EQ(ReadBytes(fs::path(form->DatFile)).substr(0, 5), "\xEF\xBB\xBF" "50");
+  EXPECT_EQ(ReadBytes(fs::path(form->DatFile)).substr(0, 5),
+            "\xEF\xBB\xBF"
+            "50");
 }
 
 TEST_F(Form1Test, AFailedSaveKeepsThePreviousSettings) {
-  const std::string old = Utf8File({"1", "2", "3", "4", "0.5", "48", "48", "48", "48", "1", "keep", "2", "3", "4"});
+  const std::string old =
+      Utf8File({"1", "2", "3", "4", "0.5", "48", "48", "48", "48", "1", "keep", "2", "3", "4"});
   WriteSettings(old);
   auto form = Shown();
   form->SG1.Cell(0, 1) = u"changed";
@@ -223,13 +228,16 @@ TEST_F(Form1Test, TheRowCountLine) {
     int rows;
     const char16_t* firstName;
   } cases[] = {
-      {"zero", "0", 2, u"a"},         {"negative", "-4", 2, u"a"},
-      {"not a number", "x", 2, u"a"}, {"more than given", "3", 4, u"a"},
+      {"zero", "0", 2, u"a"},
+      {"negative", "-4", 2, u"a"},
+      {"not a number", "x", 2, u"a"},
+      {"more than given", "3", 4, u"a"},
       {"corrupt, capped", "2147483647", TForm1::kMaxPurposes + 1, u"a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    WriteSettings(Utf8File({"1", "2", "3", "4", "-0.3", "48", "48", "48", "48", c.count.c_str(), "a", "5", "6", "7", "b"}));
+    WriteSettings(Utf8File({"1", "2", "3", "4", "-0.3", "48", "48", "48", "48", c.count.c_str(),
+                            "a", "5", "6", "7", "b"}));
     auto form = Shown();
     EXPECT_EQ(form->SG1.rowCount, c.rows);
     EXPECT_EQ(form->SG1.Cell(0, 1), c.firstName);
@@ -245,7 +253,8 @@ TEST_F(Form1Test, TheRowCountLine) {
 }
 
 TEST_F(Form1Test, SettingsInUtf16AndCodePage932) {
-  const std::u16string text = u"10\r\n20\r\n300\r\n200\r\n0.1\r\n60\r\n48\r\n48\r\n48\r\n1\r\n壁\r\n3\r\n2\r\n1\r\n";
+  const std::u16string text =
+      u"10\r\n20\r\n300\r\n200\r\n0.1\r\n60\r\n48\r\n48\r\n48\r\n1\r\n壁\r\n3\r\n2\r\n1\r\n";
   std::string utf16 = "\xFF\xFE";
   for (char16_t u : text) {
     utf16 += static_cast<char>(u & 0xFF);
@@ -270,7 +279,8 @@ TEST_F(Form1Test, AClickOnAPurposeDrivesTheHost) {
   EXPECT_TRUE(sim.log.empty());
   form->ListBox1.Select(0);  // all three unspecified but the width 0
   ASSERT_FALSE(sim.log.empty());
-  EXPECT_EQ(sim.log[0], platform::sim::SimEvent::Activation(platform::sim::SimEvent::Kind::Show, host));
+  EXPECT_EQ(sim.log[0],
+            platform::sim::SimEvent::Activation(platform::sim::SimEvent::Kind::Show, host));
   sim.log.clear();
   form->SG1.Cell(1, 1) = u"-1";
   form->SG1.Cell(3, 1) = u"-1";

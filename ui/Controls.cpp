@@ -83,7 +83,8 @@ PageControl::~PageControl() {
 }
 
 void PageControl::Realign() {
-  for (TabSheet* page : pages) page->SetBounds(4, tabHeight, std::max(0, width - 8), std::max(0, height - tabHeight - 4));
+  for (TabSheet* page : pages)
+    page->SetBounds(4, tabHeight, std::max(0, width - 8), std::max(0, height - tabHeight - 4));
 }
 
 void PageControl::SetActivePage(int index) {

@@ -134,8 +134,8 @@ class StringGrid : public Control {
   void SetRowCount(int count);
 
  private:
-  std::vector<std::vector<std::u16string>> cells_ = std::vector<std::vector<std::u16string>>(
-      2, std::vector<std::u16string>(4));
+  std::vector<std::vector<std::u16string>> cells_ =
+      std::vector<std::vector<std::u16string>>(2, std::vector<std::u16string>(4));
 };
 
 class Form : public Control {

@@ -6,9 +6,9 @@
 #include <chrono>
 
 #include "platform/Services.h"
+#include "platform/UpperCase.h"
 #include "platform/posix/Cp932Iconv.h"
 #include "platform/posix/PosixFiles.h"
-#include "platform/UpperCase.h"
 
 namespace platform {
 namespace {

@@ -12,7 +12,9 @@
 namespace platform {
 namespace {
 
-std::string SystemPath(const std::u16string& path) { return Utf16ToUtf8(path); }
+std::string SystemPath(const std::u16string& path) {
+  return Utf16ToUtf8(path);
+}
 
 }  // namespace
 
@@ -73,9 +75,13 @@ bool PosixFiles::Write(FileHandle file, const char* data, std::size_t size) {
   return true;
 }
 
-bool PosixFiles::Flush(FileHandle file) { return fsync(static_cast<int>(file)) == 0; }
+bool PosixFiles::Flush(FileHandle file) {
+  return fsync(static_cast<int>(file)) == 0;
+}
 
-bool PosixFiles::Close(FileHandle file) { return close(static_cast<int>(file)) == 0; }
+bool PosixFiles::Close(FileHandle file) {
+  return close(static_cast<int>(file)) == 0;
+}
 
 bool PosixFiles::Replace(const std::u16string& from, const std::u16string& to) {
   return std::rename(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0;

@@ -26,9 +26,7 @@ class FailingFiles : public Files {
     real_.Write(file, data, size / 2);
     return false;
   }
-  bool Flush(FileHandle file) override {
-    return failing_ != Step::Flush && real_.Flush(file);
-  }
+  bool Flush(FileHandle file) override { return failing_ != Step::Flush && real_.Flush(file); }
   bool Close(FileHandle file) override {
     const bool closed = real_.Close(file);
     return failing_ != Step::Close && closed;

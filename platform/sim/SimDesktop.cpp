@@ -60,7 +60,9 @@ std::u16string SimDesktop::Title(WindowHandle window) {
   return w ? w->title.substr(0, 254) : std::u16string();
 }
 
-bool SimDesktop::Exists(WindowHandle window) { return Find(window) != nullptr; }
+bool SimDesktop::Exists(WindowHandle window) {
+  return Find(window) != nullptr;
+}
 
 void SimDesktop::Show(WindowHandle window) {
   log_.push_back(SimEvent::Activation(SimEvent::Kind::Show, window));

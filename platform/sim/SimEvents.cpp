@@ -21,9 +21,12 @@ std::string WithoutWindow(const SimEvent& event) {
                                      std::chars_format::general, 15);
       return "wait " + std::string(buffer, ec == std::errc() ? end : buffer);
     }
-    case SimEvent::Kind::Show: return "show";
-    case SimEvent::Kind::Restore: return "restore";
-    case SimEvent::Kind::Foreground: return "foreground";
+    case SimEvent::Kind::Show:
+      return "show";
+    case SimEvent::Kind::Restore:
+      return "restore";
+    case SimEvent::Kind::Foreground:
+      return "foreground";
   }
   return "?";
 }

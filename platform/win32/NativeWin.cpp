@@ -35,7 +35,8 @@ class Win32Gui : public Gui {
  public:
   bool ConfirmYesNo(std::u16string_view question) override {
     const std::wstring text(question.begin(), question.end());
-    return MessageBoxW(GetActiveWindow(), text.c_str(), L"確認", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxW(GetActiveWindow(), text.c_str(), L"確認", MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
   }
   int TextWidth(std::u16string_view text) override {
     HDC dc = GetDC(nullptr);
@@ -85,9 +86,8 @@ class Win32Locale : public Locale {
   std::string EncodeAnsi(std::u16string_view text) override {
     if (text.empty()) return {};
     std::string out(text.size() * 2, '\0');
-    const int n = WideCharToMultiByte(CP_ACP, 0, Wide(text.data()),
-                                      static_cast<int>(text.size()), out.data(),
-                                      static_cast<int>(out.size()), nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_ACP, 0, Wide(text.data()), static_cast<int>(text.size()),
+                                      out.data(), static_cast<int>(out.size()), nullptr, nullptr);
     out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return out;
   }

@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-HWND H(WindowHandle w) { return reinterpret_cast<HWND>(w); }
+HWND H(WindowHandle w) {
+  return reinterpret_cast<HWND>(w);
+}
 
 BOOL CALLBACK VisitOne(HWND window, LPARAM visitor) {
   const auto& visit = *reinterpret_cast<const WindowVisitor*>(visitor);
@@ -26,7 +28,9 @@ WindowHandle Win32Desktop::OwnerOf(WindowHandle window) {
   return reinterpret_cast<WindowHandle>(GetWindow(H(window), GW_OWNER));
 }
 
-bool Win32Desktop::IsVisible(WindowHandle window) { return IsWindowVisible(H(window)) != 0; }
+bool Win32Desktop::IsVisible(WindowHandle window) {
+  return IsWindowVisible(H(window)) != 0;
+}
 
 std::u16string Win32Desktop::Title(WindowHandle window) {
   wchar_t buffer[255];
@@ -34,14 +38,24 @@ std::u16string Win32Desktop::Title(WindowHandle window) {
   return std::u16string(reinterpret_cast<const char16_t*>(buffer), n > 0 ? n : 0);
 }
 
-bool Win32Desktop::Exists(WindowHandle window) { return IsWindow(H(window)) != 0; }
+bool Win32Desktop::Exists(WindowHandle window) {
+  return IsWindow(H(window)) != 0;
+}
 
-void Win32Desktop::Show(WindowHandle window) { ShowWindow(H(window), SW_SHOW); }
+void Win32Desktop::Show(WindowHandle window) {
+  ShowWindow(H(window), SW_SHOW);
+}
 
-bool Win32Desktop::IsMinimised(WindowHandle window) { return IsIconic(H(window)) != 0; }
+bool Win32Desktop::IsMinimised(WindowHandle window) {
+  return IsIconic(H(window)) != 0;
+}
 
-void Win32Desktop::Restore(WindowHandle window) { OpenIcon(H(window)); }
+void Win32Desktop::Restore(WindowHandle window) {
+  OpenIcon(H(window));
+}
 
-void Win32Desktop::BringToFront(WindowHandle window) { SetForegroundWindow(H(window)); }
+void Win32Desktop::BringToFront(WindowHandle window) {
+  SetForegroundWindow(H(window));
+}
 
 }  // namespace platform

@@ -5,9 +5,13 @@
 namespace platform {
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+  return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
-HANDLE H(FileHandle f) { return reinterpret_cast<HANDLE>(f); }
+HANDLE H(FileHandle f) {
+  return reinterpret_cast<HANDLE>(f);
+}
 
 // How often and how long a rename waits for another program (a virus
 // scanner, an editor) that briefly holds the target open.
@@ -50,8 +54,8 @@ bool Win32Files::ReadAll(const std::u16string& path, std::string& bytes) {
 }
 
 FileHandle Win32Files::CreateNew(const std::u16string& path) {
-  HANDLE f = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+  HANDLE f =
+      CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   return f == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(f);
 }
 
@@ -66,13 +70,18 @@ bool Win32Files::Write(FileHandle file, const char* data, std::size_t size) {
   return true;
 }
 
-bool Win32Files::Flush(FileHandle file) { return FlushFileBuffers(H(file)) != 0; }
+bool Win32Files::Flush(FileHandle file) {
+  return FlushFileBuffers(H(file)) != 0;
+}
 
-bool Win32Files::Close(FileHandle file) { return CloseHandle(H(file)) != 0; }
+bool Win32Files::Close(FileHandle file) {
+  return CloseHandle(H(file)) != 0;
+}
 
 bool Win32Files::Replace(const std::u16string& from, const std::u16string& to) {
   for (int attempt = 0; attempt < kReplaceTries; ++attempt) {
-    if (MoveFileExW(W(from), W(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(W(from), W(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
     const DWORD error = GetLastError();
     if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
         error != ERROR_LOCK_VIOLATION)

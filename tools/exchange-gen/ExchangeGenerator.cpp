@@ -36,8 +36,8 @@ class Writer {
 };
 
 constexpr const char16_t* kTexts[] = {
-    u"壁 芯 W=120", u"寸法線 ＡＢ-3", u"開口部 900×2100", u"設備配管 φ50",
-    u"north wall", u"図面番号 A-101", u"仕上げ: 石膏ボード t12.5", u"階段 12段",
+    u"壁 芯 W=120", u"寸法線 ＡＢ-3",  u"開口部 900×2100",          u"設備配管 φ50",
+    u"north wall",  u"図面番号 A-101", u"仕上げ: 石膏ボード t12.5", u"階段 12段",
 };
 constexpr const char16_t* kFonts[] = {u"ＭＳ ゴシック", u"ＭＳ 明朝", u"Arial"};
 
@@ -60,12 +60,24 @@ void Header(Writer& w) {
 
 void Attributes(Writer& w) {
   switch (w.Between(0, 5)) {
-    case 0: w.Line(u"lg" + std::u16string(1, u"0123456789ABCDEF"[w.Between(0, 15)])); break;
-    case 1: w.Line(u"ly" + std::u16string(1, u"0123456789ABCDEF"[w.Between(0, 15)])); break;
-    case 2: w.Line(u"lc" + IntToText(w.Between(1, 9))); break;
-    case 3: w.Line(u"lt" + IntToText(w.Between(1, 9))); break;
-    case 4: w.Line(u"lw" + IntToText(w.Between(0, 50))); break;
-    default: w.Line(u"lc10 " + IntToText(w.Between(0, 0xFFFFFF))); break;
+    case 0:
+      w.Line(u"lg" + std::u16string(1, u"0123456789ABCDEF"[w.Between(0, 15)]));
+      break;
+    case 1:
+      w.Line(u"ly" + std::u16string(1, u"0123456789ABCDEF"[w.Between(0, 15)]));
+      break;
+    case 2:
+      w.Line(u"lc" + IntToText(w.Between(1, 9)));
+      break;
+    case 3:
+      w.Line(u"lt" + IntToText(w.Between(1, 9)));
+      break;
+    case 4:
+      w.Line(u"lw" + IntToText(w.Between(0, 50)));
+      break;
+    default:
+      w.Line(u"lc10 " + IntToText(w.Between(0, 0xFFFFFF)));
+      break;
   }
 }
 
@@ -92,7 +104,8 @@ void OneEntity(Writer& w) {
   } else if (pick < 60) {
     w.Entity(w.Numbers(u"ci", {w.Coordinate(), w.Coordinate(), w.Length()}));
   } else if (pick < 64) {
-    w.Entity(w.Numbers(u"ci", {w.Coordinate(), w.Coordinate(), w.Length(), w.Angle(), w.Angle(), 1, 0}));
+    w.Entity(
+        w.Numbers(u"ci", {w.Coordinate(), w.Coordinate(), w.Length(), w.Angle(), w.Angle(), 1, 0}));
   } else if (pick < 72) {
     if (w.Between(0, 9) == 0) w.Line(u"cn$" + std::u16string(kFonts[w.Between(0, 2)]));
     if (w.Between(0, 4) == 0) w.Line(u"cn" + IntToText(w.Between(0, 10)));
@@ -110,14 +123,21 @@ void OneEntity(Writer& w) {
     AppendFloatText(text, length);
     w.Entity(std::move(text));
   } else if (pick < 84) {
-    w.Entity(w.Numbers(u"BL", {w.Coordinate(), w.Coordinate()}) + u" 部品" + IntToText(w.Between(1, 40)));
+    w.Entity(w.Numbers(u"BL", {w.Coordinate(), w.Coordinate()}) + u" 部品" +
+             IntToText(w.Between(1, 40)));
   } else if (pick < 94) {
     const double x = w.Coordinate(), y = w.Coordinate();
     const double d = w.Length();
     switch (w.Between(0, 2)) {
-      case 0: w.Entity(w.Numbers(u"sl", {x, y, x + d, y + d})); break;
-      case 1: w.Entity(w.Numbers(u"sl", {x, y, x + d, y, x, y + d})); break;
-      default: w.Entity(w.Numbers(u"sl", {x, y, x + d, y, x + d, y + d, x, y + d})); break;
+      case 0:
+        w.Entity(w.Numbers(u"sl", {x, y, x + d, y + d}));
+        break;
+      case 1:
+        w.Entity(w.Numbers(u"sl", {x, y, x + d, y, x, y + d}));
+        break;
+      default:
+        w.Entity(w.Numbers(u"sl", {x, y, x + d, y, x + d, y + d, x, y + d}));
+        break;
     }
   } else {
     // The last value: a code of 0 or 100 for "sc" and "se", the inner

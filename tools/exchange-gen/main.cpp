@@ -22,14 +22,15 @@ int main(int argc, char** argv) {
   }
   const std::int32_t entities = rest.size() == 2 ? ToInt(rest[0]) : 0;
   if (entities <= 0 || (encoding != u"utf8" && encoding != u"cp932" && encoding != u"utf16")) {
-    platform::WriteError(u"usage: tolvar-exchange-gen [--encoding utf8|cp932|utf16] [--seed N] ENTITIES FILE\n");
+    platform::WriteError(
+        u"usage: tolvar-exchange-gen [--encoding utf8|cp932|utf16] [--seed N] ENTITIES FILE\n");
     return 2;
   }
   const GeneratedExchange file = GenerateExchange(entities, seed);
   const std::string bytes =
-      encoding == u"utf16" ? EncodeUtf16Le(file.lines)
-                           : EncodeLines(file.lines, encoding == u"cp932" ? TextEncoding::Ansi
-                                                                          : TextEncoding::Utf8);
+      encoding == u"utf16"
+          ? EncodeUtf16Le(file.lines)
+          : EncodeLines(file.lines, encoding == u"cp932" ? TextEncoding::Ansi : TextEncoding::Utf8);
   if (!ReplaceFileAtomically(rest[1], bytes)) {
     platform::WriteError(u"tolvar-exchange-gen: cannot write " + rest[1] + u"\n");
     return 1;

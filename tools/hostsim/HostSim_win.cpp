@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Headers.h"
+
 #include <shellapi.h>
 
 #include "tools/hostsim/PurposeRecognizer.h"
@@ -62,14 +63,16 @@ std::string WindowName(HWND window) {
   return "other";
 }
 
-bool IsModifier(UINT vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+bool IsModifier(UINT vk) {
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
+}
 
 // The dialog is complete before it becomes visible: a search that finds it
 // must find its controls too.
 void OpenDialog() {
-  dialogWindow = CreateWindowExW(0, L"TolvarHostSimDialog", L"線属性",
-                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 60, 90, 320, 140,
-                                 mainWindow, nullptr, instance, nullptr);
+  dialogWindow =
+      CreateWindowExW(0, L"TolvarHostSimDialog", L"線属性", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                      60, 90, 320, 140, mainWindow, nullptr, instance, nullptr);
   if (options.colour1)
     CreateWindowExW(0, L"STATIC", L"線  色  １", WS_CHILD | WS_VISIBLE, 12, 12, 200, 20,
                     dialogWindow, nullptr, instance, nullptr);
@@ -87,7 +90,8 @@ void CloseDialog() {
   if (purpose) {
     std::snprintf(line, sizeof line, "took colour=%d type=%d width=%d", purpose->colour,
                   purpose->type, purpose->width);
-    swprintf(shown, 96, L"線色 %d  線種 %d  線幅 %d", purpose->colour, purpose->type, purpose->width);
+    swprintf(shown, 96, L"線色 %d  線種 %d  線幅 %d", purpose->colour, purpose->type,
+             purpose->width);
   } else {
     std::snprintf(line, sizeof line, "took not recognised");
     swprintf(shown, 96, L"not recognised");
@@ -193,7 +197,8 @@ HANDLE StartProgram() {
   const std::wstring folder = FolderOf(options.start[0]);
   WriteExchangeFile(folder);
   std::wstring commandLine;
-  for (const auto& arg : options.start) commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(arg);
+  for (const auto& arg : options.start)
+    commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(arg);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -222,11 +227,16 @@ void ParseOptions() {
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; i < count; ++i) {
     const std::wstring a = args[i];
-    if (a == L"--log" && i + 1 < count) options.log = args[++i];
-    else if (a == L"--drawing" && i + 1 < count) options.drawing = args[++i];
-    else if (a == L"--block") options.block = true;
-    else if (a == L"--colour1") options.colour1 = true;
-    else if (a == L"--no-dialog") options.noDialog = true;
+    if (a == L"--log" && i + 1 < count)
+      options.log = args[++i];
+    else if (a == L"--drawing" && i + 1 < count)
+      options.drawing = args[++i];
+    else if (a == L"--block")
+      options.block = true;
+    else if (a == L"--colour1")
+      options.colour1 = true;
+    else if (a == L"--no-dialog")
+      options.noDialog = true;
     else if (a == L"--start") {
       for (++i; i < count; ++i) options.start.push_back(args[i]);
     }

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsModifierKey(std::uint8_t vk) { return vk == 0x10 || vk == 0x11 || vk == 0x12; }
+bool IsModifierKey(std::uint8_t vk) {
+  return vk == 0x10 || vk == 0x11 || vk == 0x12;
+}
 
 // The valid values of the purpose table.
 std::vector<int> Colours() {
@@ -90,7 +92,8 @@ std::optional<RecognisedPurpose> RecognisePurpose(const std::vector<std::string>
   static const std::vector<ColourAndType> table = [] {
     std::vector<ColourAndType> all;
     for (int c : Colours())
-      for (int t : Types()) all.push_back({c, t, TokensOfKeyString(ComposeLineAttrKeys(c, t, -1, false))});
+      for (int t : Types())
+        all.push_back({c, t, TokensOfKeyString(ComposeLineAttrKeys(c, t, -1, false))});
     return all;
   }();
   for (const ColourAndType& entry : table)

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     }
   }
   if (values.size() != 3) {
-    platform::WriteError(u"usage: tolvar-drive [--wait SECONDS] --drawing PATH COLOUR TYPE WIDTH\n");
+    platform::WriteError(
+        u"usage: tolvar-drive [--wait SECONDS] --drawing PATH COLOUR TYPE WIDTH\n");
     return 2;
   }
   KeyWait = wait < 0 ? -wait : wait;

@@ -132,7 +132,8 @@ void Entity(JsonWriter& j, const TJGdata& jg, const TJwwEntNo& at) {
   j.Field("yn", at.yn);
   j.Field("no", at.no);
   switch (at.yn) {
-    case kKindLine: return LineFields(j, jg.EntLine[i]);
+    case kKindLine:
+      return LineFields(j, jg.EntLine[i]);
     case kKindCircle: {
       const auto& e = jg.EntCirc[i];
       Attr(j, e.att);
@@ -146,7 +147,8 @@ void Entity(JsonWriter& j, const TJGdata& jg, const TJwwEntNo& at) {
       j.Field("ea", e.ea), j.Field("he", e.he), j.Field("ka", e.ka);
       return;
     }
-    case kKindText: return TextFields(j, jg.EntText[i]);
+    case kKindText:
+      return TextFields(j, jg.EntText[i]);
     case kKindPoint: {
       const auto& e = jg.EntPnt[i];
       Attr(j, e.att);
@@ -196,11 +198,16 @@ void Entity(JsonWriter& j, const TJGdata& jg, const TJwwEntNo& at) {
       j.Field("x3", e.x3), j.Field("y3", e.y3), j.Field("x4", e.x4), j.Field("y4", e.y4);
       return;
     }
-    case kKindSolidC: return SolidCFields(j, jg.EntSldC[i]);
-    case kKindSolidE: return SolidCFields(j, jg.EntSldE[i]);
-    case kKindSolidO: return SolidDFields(j, jg.EntSldO[i]);
-    case kKindSolidG: return SolidDFields(j, jg.EntSldG[i]);
-    default: return;
+    case kKindSolidC:
+      return SolidCFields(j, jg.EntSldC[i]);
+    case kKindSolidE:
+      return SolidCFields(j, jg.EntSldE[i]);
+    case kKindSolidO:
+      return SolidDFields(j, jg.EntSldO[i]);
+    case kKindSolidG:
+      return SolidDFields(j, jg.EntSldG[i]);
+    default:
+      return;
   }
 }
 

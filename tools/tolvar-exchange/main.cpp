@@ -23,7 +23,8 @@ int Usage() {
       u"       tolvar-exchange stat FILE\n"
       u"       tolvar-exchange emit FILE -o OUT [--polylines] [--layer-group N] [--layer N]\n"
       u"                  [--colour N] [--line-type N] [--width N] [--text-colour N]\n"
-      u"                  [--text-mbs N] [--solid-colour N]     (each N: -1 keeps the stored value)\n");
+      u"                  [--text-mbs N] [--solid-colour N]     (each N: -1 keeps the stored "
+      u"value)\n");
   return 2;
 }
 
@@ -34,10 +35,14 @@ int CannotRead(const std::u16string& file) {
 
 const char16_t* EncodingName(TextEncoding e) {
   switch (e) {
-    case TextEncoding::Utf8: return u"UTF-8";
-    case TextEncoding::Utf16LE: return u"UTF-16LE";
-    case TextEncoding::Utf16BE: return u"UTF-16BE";
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+      return u"UTF-8";
+    case TextEncoding::Utf16LE:
+      return u"UTF-16LE";
+    case TextEncoding::Utf16BE:
+      return u"UTF-16BE";
+    case TextEncoding::Ansi:
+      break;
   }
   return u"ANSI";
 }
@@ -54,11 +59,11 @@ int Stat(const std::u16string& file) {
     const char16_t* name;
     std::int32_t count;
   } kinds[] = {
-      {u"line", jg.EntLineN},       {u"circle", jg.EntCircN},    {u"arc", jg.EntArcN},
-      {u"text", jg.EntTextN},       {u"point", jg.EntPntN},      {u"mark", jg.EntMarkN},
-      {u"dimension", jg.EntDimN},   {u"block", jg.EntBlkN},      {u"solid2", jg.EntSld2N},
-      {u"solid3", jg.EntSld3N},     {u"solid4", jg.EntSld4N},    {u"solidC", jg.EntSldCN},
-      {u"solidE", jg.EntSldEN},     {u"solidO", jg.EntSldON},    {u"solidG", jg.EntSldGN},
+      {u"line", jg.EntLineN},     {u"circle", jg.EntCircN}, {u"arc", jg.EntArcN},
+      {u"text", jg.EntTextN},     {u"point", jg.EntPntN},   {u"mark", jg.EntMarkN},
+      {u"dimension", jg.EntDimN}, {u"block", jg.EntBlkN},   {u"solid2", jg.EntSld2N},
+      {u"solid3", jg.EntSld3N},   {u"solid4", jg.EntSld4N}, {u"solidC", jg.EntSldCN},
+      {u"solidE", jg.EntSldEN},   {u"solidO", jg.EntSldON}, {u"solidG", jg.EntSldGN},
   };
   std::u16string out;
   for (const auto& k : kinds) out += std::u16string(k.name) + u" " + IntToText(k.count) + u"\n";
@@ -83,8 +88,8 @@ int Emit(const std::vector<std::u16string>& args) {
   std::u16string in, out;
   bool polylines = false;
   std::int32_t a[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  const std::u16string names[8] = {u"--layer-group", u"--layer",      u"--colour",
-                                   u"--line-type",   u"--width",      u"--text-colour",
+  const std::u16string names[8] = {u"--layer-group", u"--layer",       u"--colour",
+                                   u"--line-type",   u"--width",       u"--text-colour",
                                    u"--text-mbs",    u"--solid-colour"};
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == u"--polylines") {

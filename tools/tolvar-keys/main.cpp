@@ -21,7 +21,9 @@ int Usage() {
   return 2;
 }
 
-bool IsWholeNumber(const std::u16string& text) { return text == u"0" || ToInt(text) != 0; }
+bool IsWholeNumber(const std::u16string& text) {
+  return text == u"0" || ToInt(text) != 0;
+}
 
 }  // namespace
 

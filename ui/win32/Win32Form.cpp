@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Headers.h"
+
 #include <commctrl.h>
 #include <imm.h>
 
@@ -16,7 +17,9 @@ namespace {
 
 constexpr UINT kSyncMessage = WM_APP + 1;
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+  return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 std::u16string Text(HWND window) {
   const int n = GetWindowTextLengthW(window);
   std::wstring buffer(static_cast<std::size_t>(n) + 1, L'\0');
@@ -24,7 +27,9 @@ std::u16string Text(HWND window) {
   buffer.resize(static_cast<std::size_t>(n));
   return std::u16string(buffer.begin(), buffer.end());
 }
-COLORREF Rgb(Colour c) { return static_cast<COLORREF>(c); }
+COLORREF Rgb(Colour c) {
+  return static_cast<COLORREF>(c);
+}
 
 class FormPeer;
 
@@ -95,13 +100,16 @@ class FormPeer : public Peer {
   bool posted_ = false;
 };
 
-void ControlPeer::StateChanged() { form_.MarkDirty(this); }
+void ControlPeer::StateChanged() {
+  form_.MarkDirty(this);
+}
 
 FormPeer* formPeer = nullptr;
 
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled = false;
-  const LRESULT result = formPeer ? formPeer->Dispatch(window, message, wParam, lParam, &handled) : 0;
+  const LRESULT result =
+      formPeer ? formPeer->Dispatch(window, message, wParam, lParam, &handled) : 0;
   return handled ? result : DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -249,14 +257,15 @@ void FormPeer::Build(Control& parent, HWND parentWindow) {
       style |= WS_CLIPCHILDREN;
     }
     const int id = nextId++;
-    peer->window = CreateWindowExW(exStyle, windowClass, W(c->caption), style, c->left, c->top,
-                                   c->width, c->height, parentWindow,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    peer->window = CreateWindowExW(
+        exStyle, windowClass, W(c->caption), style, c->left, c->top, c->width, c->height,
+        parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(peer->window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     c->peer = peer.get();
     byWindow[peer->window] = peer.get();
     if (auto* edit = dynamic_cast<Edit*>(c)) {
-      if (edit->maxLength > 0) SendMessageW(peer->window, EM_LIMITTEXT, static_cast<WPARAM>(edit->maxLength), 0);
+      if (edit->maxLength > 0)
+        SendMessageW(peer->window, EM_LIMITTEXT, static_cast<WPARAM>(edit->maxLength), 0);
       if (edit->imeDisabled) ImmAssociateContext(peer->window, nullptr);
     }
     if (auto* pc = dynamic_cast<PageControl*>(c)) {
@@ -300,7 +309,8 @@ LRESULT FormPeer::Dispatch(HWND w, UINT message, WPARAM wParam, LPARAM lParam, b
       FillRect(reinterpret_cast<HDC>(wParam), &r, BrushFor(c));
       return 1;
     }
-    default: break;
+    default:
+      break;
   }
   *handled = false;
   return 0;
@@ -323,7 +333,9 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       p->PlaceAll();
       return 0;
     }
-    case kSyncMessage: p->SyncDirty(); return 0;
+    case kSyncMessage:
+      p->SyncDirty();
+      return 0;
     case DM_GETDEFID:
       for (auto& peer : p->peers)
         if (auto* b = dynamic_cast<Button*>(&peer->control()); b && b->isDefault)
@@ -334,9 +346,14 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       // next would go to a menu the form does not have.
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
       break;
-    case WM_CLOSE: p->form.Close(); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: break;
+    case WM_CLOSE:
+      p->form.Close();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
   }
   bool handled = false;
   const LRESULT result = p->Dispatch(window, message, wParam, lParam, &handled);
@@ -390,19 +407,21 @@ void RegisterClasses(HINSTANCE instance, HICON icon) {
 
 int RunForm(Form& form, void* instanceHandle, int iconResource) {
   auto instance = static_cast<HINSTANCE>(instanceHandle);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(iconResource));
   RegisterClasses(instance, icon);
 
   FormPeer peer(form, instance);
   formPeer = &peer;
-  peer.font = CreateFontW(-form.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                          W(form.fontName));
-  peer.window = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, L"TolvarForm", W(form.caption),
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.left, form.top,
-                                form.width, form.height, nullptr, nullptr, instance, nullptr);
+  peer.font = CreateFontW(-form.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH, W(form.fontName));
+  peer.window =
+      CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, L"TolvarForm", W(form.caption),
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.left, form.top, form.width,
+                      form.height, nullptr, nullptr, instance, nullptr);
   form.peer = &peer;
   peer.Build(form, peer.window);
   if (form.onShow) form.onShow();

@@ -11,11 +11,11 @@ namespace {
 struct GridState {
   StringGrid* grid = nullptr;
   HFONT font = nullptr;
-  int col = 0;          // the current column
-  int topRow = 1;       // the first data row shown under the heading
+  int col = 0;     // the current column
+  int topRow = 1;  // the first data row shown under the heading
   HWND editor = nullptr;
   int editCol = 0, editRow = 0;
-  int dragCol = -1;     // the column whose right edge is being dragged
+  int dragCol = -1;  // the column whose right edge is being dragged
   HWND tooltip = nullptr;
   WNDPROC editorProc = nullptr;
 };
@@ -24,7 +24,9 @@ GridState* StateOf(HWND window) {
   return reinterpret_cast<GridState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+  return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 int ColLeft(const StringGrid& g, int col) {
   int x = 0;
@@ -66,8 +68,13 @@ void UpdateScroll(HWND window, GridState& s) {
   const int dataRows = s.grid->rowCount - 1;
   const int visible = VisibleRows(window);
   s.topRow = std::clamp(s.topRow, 1, std::max(1, dataRows - visible + 1));
-  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 1,
-                  std::max(1, dataRows), static_cast<UINT>(visible), s.topRow, 0};
+  SCROLLINFO info{sizeof info,
+                  SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                  1,
+                  std::max(1, dataRows),
+                  static_cast<UINT>(visible),
+                  s.topRow,
+                  0};
   SetScrollInfo(window, SB_VERT, &info, TRUE);
 }
 
@@ -92,7 +99,8 @@ void Paint(HWND window, GridState& s) {
       SetTextColor(dc, GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       RECT text = r;
       text.left += 2;
-      DrawTextW(dc, W(g.Cell(col, row)), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      DrawTextW(dc, W(g.Cell(col, row)), -1, &text,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
       MoveToEx(dc, r.right, r.top, nullptr);
       LineTo(dc, r.right, r.bottom + 1);
       MoveToEx(dc, r.left, r.bottom, nullptr);
@@ -127,7 +135,8 @@ void EndEdit(HWND window, GridState& s, bool keep) {
 LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND grid = GetParent(editor);
   GridState* s = StateOf(grid);
-  if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | CallWindowProcW(s->editorProc, editor, message, wParam, lParam);
+  if (message == WM_GETDLGCODE)
+    return DLGC_WANTALLKEYS | CallWindowProcW(s->editorProc, editor, message, wParam, lParam);
   if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
     EndEdit(grid, *s, wParam == VK_RETURN);
     return 0;
@@ -150,7 +159,8 @@ void BeginEdit(HWND window, GridState& s, const wchar_t* initial) {
   s.editor = CreateWindowExW(0, L"EDIT", initial ? initial : W(g.Cell(s.col, g.row)),
                              WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.left, r.top,
                              r.right - r.left, r.bottom - r.top, window, nullptr,
-                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE)), nullptr);
+                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE)),
+                             nullptr);
   SendMessageW(s.editor, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), FALSE);
   s.editorProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(s.editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditorProc)));
@@ -178,11 +188,13 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       UpdateScroll(window, *s);
       Paint(window, *s);
       return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {
       SetFocus(window);
       int col, row, edge;
-      HitTest(*s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), col, row, edge);
+      HitTest(*s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), col, row,
+              edge);
       if (edge >= 0) {
         s->dragCol = edge;
         SetCapture(window);
@@ -219,7 +231,8 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_LBUTTONDBLCLK: {
       int col, row, edge;
-      HitTest(*s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), col, row, edge);
+      HitTest(*s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), col, row,
+              edge);
       if (col >= 0 && row >= 1) {
         MoveTo(window, *s, col, row);
         BeginEdit(window, *s, nullptr);
@@ -228,12 +241,23 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_KEYDOWN:
       switch (wParam) {
-        case VK_LEFT: MoveTo(window, *s, s->col - 1, g.row); return 0;
-        case VK_RIGHT: MoveTo(window, *s, s->col + 1, g.row); return 0;
-        case VK_UP: MoveTo(window, *s, s->col, g.row - 1); return 0;
-        case VK_DOWN: MoveTo(window, *s, s->col, g.row + 1); return 0;
-        case VK_F2: BeginEdit(window, *s, nullptr); return 0;
-        default: break;
+        case VK_LEFT:
+          MoveTo(window, *s, s->col - 1, g.row);
+          return 0;
+        case VK_RIGHT:
+          MoveTo(window, *s, s->col + 1, g.row);
+          return 0;
+        case VK_UP:
+          MoveTo(window, *s, s->col, g.row - 1);
+          return 0;
+        case VK_DOWN:
+          MoveTo(window, *s, s->col, g.row + 1);
+          return 0;
+        case VK_F2:
+          BeginEdit(window, *s, nullptr);
+          return 0;
+        default:
+          break;
       }
       break;
     case WM_CHAR:
@@ -248,13 +272,24 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       info.fMask = SIF_ALL;
       GetScrollInfo(window, SB_VERT, &info);
       switch (LOWORD(wParam)) {
-        case SB_LINEUP: --s->topRow; break;
-        case SB_LINEDOWN: ++s->topRow; break;
-        case SB_PAGEUP: s->topRow -= VisibleRows(window); break;
-        case SB_PAGEDOWN: s->topRow += VisibleRows(window); break;
+        case SB_LINEUP:
+          --s->topRow;
+          break;
+        case SB_LINEDOWN:
+          ++s->topRow;
+          break;
+        case SB_PAGEUP:
+          s->topRow -= VisibleRows(window);
+          break;
+        case SB_PAGEDOWN:
+          s->topRow += VisibleRows(window);
+          break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: s->topRow = info.nTrackPos; break;
-        default: break;
+        case SB_THUMBPOSITION:
+          s->topRow = info.nTrackPos;
+          break;
+        default:
+          break;
       }
       EndEdit(window, *s, true);
       UpdateScroll(window, *s);
@@ -265,7 +300,8 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       delete s;
       return 0;
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
