@@ -7,7 +7,7 @@ TOLVAR_JOBS=$(nproc 2>/dev/null || echo 2)
 
 # The Debian packages of both builds and their tests.
 TOLVAR_PACKAGES=(
-  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-14-dev
+  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64 wine wine64 xvfb xdotool fonts-noto-cjk imagemagick locales
 )
 
@@ -52,6 +52,11 @@ build_windows() {
   cmake -S "$TOLVAR_ROOT" -B "$TOLVAR_ROOT/build/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$TOLVAR_ROOT/cmake/mingw-w64-x86_64.cmake" -DTOLVAR_WERROR=ON >/dev/null
   cmake --build "$TOLVAR_ROOT/build/windows" -j "$TOLVAR_JOBS"
+}
+
+# Every C++ source of ours in the style of .clang-format.
+check_format() {
+  (cd "$TOLVAR_ROOT" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
 }
 
 # The fuzz target, built by clang with libFuzzer and the sanitizers, run for a
