@@ -161,6 +161,9 @@ TEST(MyFunc, AnsiCodePageIsShiftJis) {
   EXPECT_EQ(locale.EncodeAnsi(u"線属性無題ｱ a"), bytes);
   EXPECT_EQ(locale.EncodeAnsi(u"a\U0001F600b"), "a??b");  // one "?" per unit
   EXPECT_EQ(locale.DecodeAnsi(""), u"");
+  // Trail bytes in the ASCII range belong to their lead byte.
+  EXPECT_EQ(locale.DecodeAnsi("\x83\x5C\x95\x5C\\a"), u"ソ表\\a");
+  EXPECT_EQ(locale.EncodeAnsi(u"ソ表\\a"), "\x83\x5C\x95\x5C\\a");
   // A lead byte without its trail byte does not fail the rest.
   const std::u16string cut = locale.DecodeAnsi("ab\x90");
   EXPECT_EQ(cut.substr(0, 2), u"ab");

@@ -18,25 +18,47 @@ Cp932Iconv::~Cp932Iconv() {
   if (fromUtf16_ != kNoConverter) iconv_close(fromUtf16_);
 }
 
+namespace {
+
+// A byte that starts a double-byte character of code page 932.
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+}  // namespace
+
 std::u16string Cp932Iconv::Decode(std::string_view bytes) {
-  std::u16string out;
   // One unit per byte at most: a double-byte character gives one unit.
-  out.resize(bytes.size());
+  std::u16string out(bytes.size(), u'\0');
   if (bytes.empty()) return out;
+  char16_t* o = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // ASCII is the same in code page 932: copied directly, which is most of
+    // an exchange file.
+    while (i < n && p[i] < 0x80) *o++ = p[i++];
+    if (i >= n) break;
+    // A run of other characters (a trail byte may lie in the ASCII range)
+    // goes through the converter.
+    const std::size_t start = i;
+    while (i < n && p[i] >= 0x80) i += IsLeadByte(p[i]) ? 2 : 1;
+    if (i > n) i = n;
+    o = DecodeRun(bytes.substr(start, i - start), o);
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return out;
+}
+
+char16_t* Cp932Iconv::DecodeRun(std::string_view bytes, char16_t* o) {
   if (toUtf16_ == kNoConverter) {
-    // Without a converter keep the ASCII range and replace the rest.
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const unsigned char c = bytes[i];
-      out[i] = c < 0x80 ? c : 0xFFFD;
-    }
-    return out;
+    for (std::size_t k = 0; k < bytes.size(); ++k) *o++ = 0xFFFD;
+    return o;
   }
   iconv(toUtf16_, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
-  char* outBase = reinterpret_cast<char*>(out.data());
-  char* outPtr = outBase;
-  std::size_t outLeft = out.size() * 2;
+  char* outPtr = reinterpret_cast<char*>(o);
+  std::size_t outLeft = bytes.size() * 2;
   while (inLeft > 0) {
     if (iconv(toUtf16_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno != EILSEQ && errno != EINVAL) break;
@@ -48,8 +70,7 @@ std::u16string Cp932Iconv::Decode(std::string_view bytes) {
     ++in;
     --inLeft;
   }
-  out.resize(static_cast<std::size_t>(outPtr - outBase) / 2);
-  return out;
+  return reinterpret_cast<char16_t*>(outPtr);
 }
 
 std::string Cp932Iconv::Encode(std::u16string_view text) {

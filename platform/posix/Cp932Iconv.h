@@ -21,6 +21,8 @@ class Cp932Iconv {
   std::string Encode(std::u16string_view text);
 
  private:
+  // Decodes a run of bytes through iconv into `out`; returns the end.
+  char16_t* DecodeRun(std::string_view bytes, char16_t* out);
   iconv_t toUtf16_;
   iconv_t fromUtf16_;
 };
