@@ -8,7 +8,7 @@
 # results of the line-attribute dialog, written out here.
 #   line-attr-e2e.sh HOSTSIM_EXE DRIVER_EXE KEYS_EXE WORKDIR
 set -euo pipefail
-hostsim=$1 driver=$2 keys_exe=$3 work=$4
+hostsim=$1 driver=$2 e2e_keys_exe=$3 work=$4
 source "$(dirname "$0")/wine-desktop.sh"
 e2e_start "$work"
 run="$work/run"
@@ -16,19 +16,6 @@ rm -rf "$run" && mkdir -p "$run"
 cp "$driver" "$run/tolvar-drive.exe"
 drawing='C:\work\plan-7.jww'
 failures=0
-
-# "down XX WINDOW" for each key-down and "up XX" for each key-up that the
-# playback of a key string sends, typed into WINDOW.
-events_of() {
-  wine "$keys_exe" --wait 0 "$2" | tr -d '\r' |
-    awk -v w="$1" '$1 == "down" { print "down", $2, w } $1 == "up" { print "up", $2 }'
-}
-
-# The same from the host's log; key-ups go to whichever window has the focus
-# by then, so only the key-downs keep their window. Esc is the test's own.
-events_logged() {
-  awk '$1 == "key" && $4 != "1B" { if ($3 == "down") print "down", $4, $2; else print "up", $4 }' "$1"
-}
 
 sc_events=$(events_of main '@SC')
 

@@ -8,7 +8,7 @@
 # normalised table. A screenshot of the tool is kept beside the logs.
 #   tool-e2e.sh HOSTSIM_EXE TOOL_EXE KEYS_EXE WORKDIR
 set -euo pipefail
-hostsim=$1 tool=$2 keys_exe=$3 work=$4
+hostsim=$1 tool=$2 e2e_keys_exe=$3 work=$4
 source "$(dirname "$0")/wine-desktop.sh"
 e2e_start "$work"
 run="$work/run"
@@ -20,14 +20,6 @@ printf '\xEF\xBB\xBF440\r\n20\r\n260\r\n330\r\n0.02\r\n80\r\n48\r\n48\r\n48\r\n2
   >"$run/tolvar.dat"
 fail() { echo "FAIL $*"; grep -v '^key ' "$run/host.log" 2>/dev/null || true; exit 1; }
 
-events_of() {
-  wine "$keys_exe" --wait 0 "$2" | tr -d '\r' |
-    awk -v w="$1" '$1 == "down" { print "down", $2, w } $1 == "up" { print "up", $2 }'
-}
-# The key events of the host's log from line $2 on (Esc excluded).
-events_logged() {
-  tail -n +"$2" "$1" | awk '$1 == "key" && $4 != "1B" { if ($3 == "down") print "down", $4, $2; else print "up", $4 }'
-}
 wait_for() {  # pattern file seconds
   for _ in $(seq $((${3} * 10))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
   return 1

@@ -34,3 +34,19 @@ e2e_winpath() {
   p=$(realpath -m "$1")
   echo "Z:${p//\//\\}"
 }
+
+# "down XX WINDOW" for each key-down and "up XX" for each key-up that the
+# playback of key string $2 sends, typed into window $1, as the dry run of
+# KEYS_EXE ($e2e_keys_exe) prints them.
+events_of() {
+  wine "$e2e_keys_exe" --wait 0 "$2" | tr -d '\r' |
+    awk -v w="$1" '$1 == "down" { print "down", $2, w } $1 == "up" { print "up", $2 }'
+}
+
+# The same from the host's log, from line $2 on (1 when not given); key-ups
+# go to whichever window has the focus by then, so only the key-downs keep
+# their window. Esc is the test's own.
+events_logged() {
+  tail -n +"${2:-1}" "$1" |
+    awk '$1 == "key" && $4 != "1B" { if ($3 == "down") print "down", $4, $2; else print "up", $4 }'
+}
