@@ -31,7 +31,7 @@ timeout 120 wine "$hostsim" --log "$(e2e_winpath "$run/host.log")" --drawing "$d
 host_pid=$!
 window=$(timeout 60 xdotool search --sync --name 'Tolvar－線属性' | head -n1) || fail "the tool's window never showed"
 shown=$(date +%s.%N)
-echo "tool window shown $(echo "$shown - $start" | bc 2>/dev/null || echo '?') s after the host started"
+echo "tool window shown $(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.2f", b - a }') s after the host started"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT of the client area
 # The first item of the list: the tabs take about 24 pixels, an item 16.
@@ -40,7 +40,7 @@ click_item() { xdotool mousemove $((X + 40)) $((Y + 34 + 16 * $1)) click 1; }
 lines=$(wc -l <"$run/host.log")
 click_item 0
 wait_for 'took ' "$run/host.log" 30 || fail "the host took nothing"
-sleep 0.5  # the key-ups after the final Enter
+sleep 1  # the key-ups after the final Enter
 expected="$(events_of main '@SC')
 $(events_of dialog '{TAB} ~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}')"
 # The key-ups after the final Enter go wherever the focus lands once the
@@ -50,27 +50,29 @@ diff -u <(echo "$expected" | trim_ups) <(events_logged "$run/host.log" $((lines 
   fail "keys of the first purpose"
 grep -qx 'took colour=3 type=2 width=50' "$run/host.log" || fail "values of the first purpose"
 echo "ok   a click on a purpose sets the host's line attributes"
-sleep 2
+sleep 3
 
+# The pauses leave Wine time to move the focus; they are generous so that a
+# slow machine passes too.
 # The settings tab with Alt+S, the colour cell of the first purpose: 10, then
 # back to the list with Ctrl+Tab, which normalises it to -1.
 # A click on the panel under the tabs makes the tool the active window again
 # (the host took the focus back when its dialog closed).
 xdotool mousemove $((X + 150)) $((Y + HEIGHT - 48)) click 1
-sleep 0.3
+sleep 0.6
 xdotool key alt+s
-sleep 0.5
+sleep 1
 xdotool mousemove $((X + 10 + 80 + 20)) $((Y + 24 + 89 + 24 + 12)) click 1
 # Off the grid, so that its tooltip does not come up under the pointer and
 # take the keys that X hands to the window under it.
 xdotool mousemove $((X + 200)) $((Y + 60))
-sleep 0.3
+sleep 0.6
 xdotool type --delay 80 '10'
 xdotool key Return
-sleep 0.3
+sleep 0.6
 import -window root "$work/screenshot.png" 2>/dev/null || true
 xdotool key ctrl+Tab
-sleep 0.5
+sleep 1
 lines=$(wc -l <"$run/host.log")
 click_item 0
 for _ in $(seq 300); do [ "$(grep -c '^took ' "$run/host.log")" -ge 2 ] && break; sleep 0.1; done
