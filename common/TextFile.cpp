@@ -1,5 +1,7 @@
 #include "common/TextFile.h"
 
+#include <algorithm>
+
 #include "common/MyFunc.h"
 #include "platform/Encoding.h"
 #include "platform/Services.h"
@@ -63,32 +65,30 @@ std::u16string DecodeAs(std::string_view bytes, TextEncoding encoding) {
   return platform::Current().locale->DecodeAnsi(bytes);
 }
 
-// Where a block that should end near `end` may end: just after a line end,
-// never between the CR and the LF of one, never inside a character. A line
-// end byte cannot be part of a multi-byte character in UTF-8 or in the
-// double-byte ANSI code pages; in UTF-16 the block ends on whole units.
-std::size_t BlockEnd(std::string_view bytes, std::size_t begin, std::size_t end,
-                     TextEncoding encoding) {
-  const std::size_t size = bytes.size();
+// The end of the last complete line of bytes[begin, size): just after a line
+// end, never between the CR and the LF of one (a CR at the very end waits
+// for the next piece), never inside a character. A line-end byte cannot be
+// part of a multi-byte character in UTF-8 or in the double-byte ANSI code
+// pages; in UTF-16 the cut falls on whole units. npos when there is none.
+std::size_t LastLineEnd(std::string_view bytes, std::size_t begin, TextEncoding encoding) {
   const bool wide = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
   const std::size_t step = wide ? 2 : 1;
-  auto unit = [&](std::size_t at) -> unsigned {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+  const std::size_t units = (bytes.size() - begin) / step;
+  auto unit = [&](std::size_t k) -> unsigned {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + begin + k * step;
     if (!wide) return p[0];
     return encoding == TextEncoding::Utf16LE ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1];
   };
-  auto endsLine = [&](std::size_t at) {
-    const unsigned u = unit(at);
-    if (u == '\n') return true;
-    return u == '\r' && (at + 2 * step > size || unit(at + step) != '\n');
-  };
-  if (end >= size) return size;
-  end = begin + (end - begin) / step * step;
-  for (std::size_t at = end; at >= begin + step; at -= step)
-    if (endsLine(at - step)) return at;
-  for (std::size_t at = end; at + step <= size; at += step)
-    if (endsLine(at)) return at + step;
-  return size;
+  for (std::size_t k = units; k-- > 0;) {
+    const unsigned u = unit(k);
+    if (u == '\n') return begin + (k + 1) * step;
+    if (u == '\r' && k + 1 < units && unit(k + 1) != '\n') return begin + (k + 1) * step;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t MarkLength(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 ? 3 : encoding == TextEncoding::Ansi ? 0 : 2;
 }
 
 }  // namespace
@@ -96,18 +96,53 @@ std::size_t BlockEnd(std::string_view bytes, std::size_t begin, std::size_t end,
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
                      const std::function<void(std::u16string_view)>& visit) {
   detected = TextEncoding::Ansi;
-  std::string bytes;
-  if (path.empty() || !platform::Current().files->ReadAll(path, bytes)) return false;
-  detected = EncodingOfBytes(bytes);
-  std::size_t begin = detected == TextEncoding::Utf8 ? 3 : detected == TextEncoding::Ansi ? 0 : 2;
-  while (begin < bytes.size()) {
-    const std::size_t end = BlockEnd(bytes, begin, begin + kDecodeBlock, detected);
+  if (path.empty()) return false;
+  platform::Files& files = *platform::Current().files;
+  const platform::FileHandle file = files.OpenRead(path);
+  if (file == platform::kNoFile) return false;
+  // The file is read a piece at a time; each piece's complete lines are
+  // decoded and visited, the rest waits for the next piece.
+  std::string pending;
+  // Up to here `pending` is known to hold no line end, so that a line far
+  // longer than a piece is scanned once, not again with every piece.
+  std::size_t scanned = 0;
+  bool markSeen = false, ok = true;
+  for (bool end = false; !end;) {
+    const std::size_t had = pending.size();
+    pending.resize(had + kDecodeBlock);
+    const long long got = files.Read(file, pending.data() + had, kDecodeBlock);
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    pending.resize(had + static_cast<std::size_t>(got));
+    end = got == 0;
+    std::size_t begin = 0;
+    if (!markSeen) {
+      if (pending.size() < 3 && !end) continue;
+      detected = EncodingOfBytes(pending);
+      begin = MarkLength(detected);
+      markSeen = true;
+    }
+    const std::size_t step = detected == TextEncoding::Utf16LE || detected == TextEncoding::Utf16BE ? 2 : 1;
+    // From one unit before the unscanned part: a CR there may now be
+    // followed by what decides it.
+    const std::size_t from = std::max(begin, scanned >= begin + step ? scanned - step : begin);
+    const std::size_t searchFrom = begin + (from - begin) / step * step;
+    const std::size_t cut = end ? pending.size() : LastLineEnd(pending, searchFrom, detected);
+    if (cut == std::string_view::npos || cut <= begin) {
+      if (begin) pending.erase(0, begin);
+      scanned = pending.size();
+      continue;
+    }
     const std::u16string block =
-        DecodeAs(std::string_view(bytes).substr(begin, end - begin), detected);
+        DecodeAs(std::string_view(pending).substr(begin, cut - begin), detected);
     ForEachLine(block, visit);
-    begin = end;
+    pending.erase(0, cut);
+    scanned = 0;
   }
-  return true;
+  files.Close(file);
+  return ok;
 }
 
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected) {

@@ -19,6 +19,10 @@ class Files {
   virtual bool Remove(const std::u16string& path) = 0;
   // Reads the whole file into `bytes`.
   virtual bool ReadAll(const std::u16string& path, std::string& bytes) = 0;
+  // Opens an existing file (not a folder) for reading a piece at a time.
+  virtual FileHandle OpenRead(const std::u16string& path) = 0;
+  // Reads up to `size` bytes: the number read, 0 at the end, -1 on an error.
+  virtual long long Read(FileHandle file, char* data, std::size_t size) = 0;
   // Creates a file that must not exist yet, for writing.
   virtual FileHandle CreateNew(const std::u16string& path) = 0;
   virtual bool Write(FileHandle file, const char* data, std::size_t size) = 0;

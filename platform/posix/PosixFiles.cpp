@@ -58,6 +58,25 @@ bool PosixFiles::ReadAll(const std::u16string& path, std::string& bytes) {
   return ok;
 }
 
+FileHandle PosixFiles::OpenRead(const std::u16string& path) {
+  const int fd = open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kNoFile;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kNoFile;
+  }
+  return fd;
+}
+
+long long PosixFiles::Read(FileHandle file, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t got = read(static_cast<int>(file), data, size);
+    if (got < 0 && errno == EINTR) continue;
+    return got;
+  }
+}
+
 FileHandle PosixFiles::CreateNew(const std::u16string& path) {
   const int fd = open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   return fd < 0 ? kNoFile : fd;

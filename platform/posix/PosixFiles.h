@@ -10,6 +10,8 @@ class PosixFiles : public Files {
   bool Exists(const std::u16string& path) override;
   bool Remove(const std::u16string& path) override;
   bool ReadAll(const std::u16string& path, std::string& bytes) override;
+  FileHandle OpenRead(const std::u16string& path) override;
+  long long Read(FileHandle file, char* data, std::size_t size) override;
   FileHandle CreateNew(const std::u16string& path) override;
   bool Write(FileHandle file, const char* data, std::size_t size) override;
   bool Flush(FileHandle file) override;

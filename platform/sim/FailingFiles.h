@@ -17,6 +17,10 @@ class FailingFiles : public Files {
   bool ReadAll(const std::u16string& path, std::string& bytes) override {
     return real_.ReadAll(path, bytes);
   }
+  FileHandle OpenRead(const std::u16string& path) override { return real_.OpenRead(path); }
+  long long Read(FileHandle file, char* data, std::size_t size) override {
+    return real_.Read(file, data, size);
+  }
   FileHandle CreateNew(const std::u16string& path) override {
     return failing_ == Step::Create ? kNoFile : real_.CreateNew(path);
   }

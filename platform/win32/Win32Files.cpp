@@ -53,6 +53,20 @@ bool Win32Files::ReadAll(const std::u16string& path, std::string& bytes) {
   return ok;
 }
 
+FileHandle Win32Files::OpenRead(const std::u16string& path) {
+  if (path.empty()) return kNoFile;
+  HANDLE f = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return f == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(f);
+}
+
+long long Win32Files::Read(FileHandle file, char* data, std::size_t size) {
+  const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+  DWORD got = 0;
+  if (!ReadFile(H(file), data, part, &got, nullptr)) return -1;
+  return got;
+}
+
 FileHandle Win32Files::CreateNew(const std::u16string& path) {
   HANDLE f =
       CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
