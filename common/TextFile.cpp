@@ -124,7 +124,8 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
       begin = MarkLength(detected);
       markSeen = true;
     }
-    const std::size_t step = detected == TextEncoding::Utf16LE || detected == TextEncoding::Utf16BE ? 2 : 1;
+    const std::size_t step =
+        detected == TextEncoding::Utf16LE || detected == TextEncoding::Utf16BE ? 2 : 1;
     // From one unit before the unscanned part: a CR there may now be
     // followed by what decides it.
     const std::size_t from = std::max(begin, scanned >= begin + step ? scanned - step : begin);
