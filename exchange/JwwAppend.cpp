@@ -10,6 +10,22 @@ using jww::kTolerance;
 using jww::Zero;
 constexpr auto Near = jww::Coincide;
 
+namespace {
+
+// The fields of a circular solid after its colour: the last one is the code
+// of "sc" and "se", or the inner radius of "so" and "sg".
+void FillRound(TJwwEntSldC& e, double x, double y, double r, double h, double ka, double sa,
+               double da, std::int32_t fl) {
+  e.cx = x, e.cy = y, e.cr = r, e.he = h, e.ka = ka, e.sa = sa, e.da = da, e.fl = fl;
+}
+
+void FillRound(TJwwEntSldD& e, double x, double y, double r, double h, double ka, double sa,
+               double da, double ri) {
+  e.cx = x, e.cy = y, e.cr = r, e.he = h, e.ka = ka, e.sa = sa, e.da = da, e.ri = ri;
+}
+
+}  // namespace
+
 void TJGdata::A_LGrp(std::int32_t lgrp) {
   w_LGrp = lgrp;
 }
@@ -225,7 +241,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
   if (ar <= kTolerance || Zero(ah) || (acod != 0 && acod != 5 && acod != 100 && acod != -1)) return;
   TJwwEntSldC& e = AddRecord(kKindSolidC, EntSldC, EntSldCN);
   e.Color = w_SlCol;
-  e.cx = ax, e.cy = ay, e.cr = ar, e.he = ah, e.ka = aka, e.sa = asa, e.da = ada, e.fl = acod;
+  FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -238,7 +254,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
   if (ar <= kTolerance || Zero(ah) || (acod != 0 && acod != 100)) return;
   TJwwEntSldC& e = AddRecord(kKindSolidE, EntSldE, EntSldEN);
   e.Color = w_SlCol;
-  e.cx = ax, e.cy = ay, e.cr = ar, e.he = ah, e.ka = aka, e.sa = asa, e.da = ada, e.fl = acod;
+  FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -251,7 +267,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
   if (DegenerateRing(ar, ah, ari)) return;
   TJwwEntSldD& e = AddRecord(kKindSolidO, EntSldO, EntSldON);
   e.Color = w_SlCol;
-  e.cx = ax, e.cy = ay, e.cr = ar, e.he = ah, e.ka = aka, e.sa = asa, e.da = ada, e.ri = ari;
+  FillRound(e, ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -264,7 +280,7 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
   if (DegenerateRing(ar, ah, ari)) return;
   TJwwEntSldD& e = AddRecord(kKindSolidG, EntSldG, EntSldGN);
   e.Color = w_SlCol;
-  e.cx = ax, e.cy = ay, e.cr = ar, e.he = ah, e.ka = aka, e.sa = asa, e.da = ada, e.ri = ari;
+  FillRound(e, ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,

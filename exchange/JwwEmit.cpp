@@ -55,6 +55,20 @@ void TJGdata::EmitSolidColour(const TJwwEntAttr& att, std::int32_t color, const 
   }
 }
 
+void TJGdata::S_EntLine(std::int32_t index, const Overrides& o) {
+  const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
+  EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
+  S_Line(e.x1, e.y1, e.x2, e.y2);
+}
+
+void TJGdata::EmitSolidHead(const TJwwEntAttr& att, std::int32_t color, const Overrides& o,
+                            bool width) {
+  EmitLayer(att, o);
+  EmitSolidColour(att, color, o);
+  if (width) S_Wid(Or(o.a5, att.Wid));
+  S_Attr(att.Attr);
+}
+
 void TJGdata::S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t nextPosition,
                          std::int32_t& openCurve) {
   const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
@@ -78,14 +92,14 @@ void TJGdata::S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t ne
   }
 }
 
-// One stored entity by its position in the drawing order; lines go through
-// S_EntLineP, which writes a line of no curve as a plain line.
-void TJGdata::EmitEntity(std::int32_t position, const Overrides& o, std::int32_t& openCurve) {
+// One stored entity by its position in the drawing order; lines as plain
+// lines (S_EntAllp writes the lines of curves itself).
+void TJGdata::EmitEntity(std::int32_t position, const Overrides& o) {
   const TJwwEntNo at = EntNo[static_cast<std::size_t>(position)];
   const auto i = static_cast<std::size_t>(at.no);
   switch (at.yn) {
     case kKindLine:
-      return S_EntLineP(at.no, o, -1, openCurve);
+      return S_EntLine(at.no, o);
     case kKindCircle: {
       const auto& e = EntCirc[i];
       EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
@@ -122,39 +136,37 @@ void TJGdata::EmitEntity(std::int32_t position, const Overrides& o, std::int32_t
     }
     case kKindSolid2: {
       const auto& e = EntSld2[i];
-      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Wid(Or(o.a5, e.att.Wid));
-      S_Attr(e.att.Attr);
+      EmitSolidHead(e.att, e.Color, o, true);
       return S_Solid2(e.x1, e.y1, e.x2, e.y2);
     }
     case kKindSolid3: {
       const auto& e = EntSld3[i];
-      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      EmitSolidHead(e.att, e.Color, o, false);
       return S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
     }
     case kKindSolid4: {
       const auto& e = EntSld4[i];
-      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      EmitSolidHead(e.att, e.Color, o, false);
       return S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
     }
     case kKindSolidC: {
       const auto& e = EntSldC[i];
-      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      EmitSolidHead(e.att, e.Color, o, false);
       return S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
     }
     case kKindSolidE: {
       const auto& e = EntSldE[i];
-      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Wid(Or(o.a5, e.att.Wid));
-      S_Attr(e.att.Attr);
+      EmitSolidHead(e.att, e.Color, o, true);
       return S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
     }
     case kKindSolidO: {
       const auto& e = EntSldO[i];
-      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      EmitSolidHead(e.att, e.Color, o, false);
       return S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
     }
     case kKindSolidG: {
       const auto& e = EntSldG[i];
-      EmitLayer(e.att, o), EmitSolidColour(e.att, e.Color, o), S_Attr(e.att.Attr);
+      EmitSolidHead(e.att, e.Color, o, false);
       return S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
     }
     default:
@@ -178,16 +190,7 @@ void TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
       cutShort = true;
       break;
     }
-    std::int32_t noCurve = 0;
-    const TJwwEntNo at = EntNo[static_cast<std::size_t>(i)];
-    if (at.yn == kKindLine) {
-      // In drawing order a curve's lines are plain lines.
-      const TJwwEntLine& e = EntLine[static_cast<std::size_t>(at.no)];
-      EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
-      S_Line(e.x1, e.y1, e.x2, e.y2);
-    } else {
-      EmitEntity(i, o, noCurve);
-    }
+    EmitEntity(i, o);
   }
   EndEmission(cutShort);
 }
@@ -211,8 +214,7 @@ void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
       curveLines.emplace_back(EntLine[static_cast<std::size_t>(at.no)].CrvNo, i);
       continue;
     }
-    std::int32_t noCurve = 0;
-    EmitEntity(i, o, noCurve);
+    EmitEntity(i, o);
   }
   if (!cutShort && !curveLines.empty()) {
     std::stable_sort(curveLines.begin(), curveLines.end(),

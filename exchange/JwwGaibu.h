@@ -397,6 +397,7 @@ class TJGdata {
   template <class T>
   T& AddRecord(std::int32_t kind, std::vector<T>& array, std::int32_t& count);
   void ParseLine(std::u16string_view line);
+  void ParseLine(Fields& fields, std::u16string_view line);
   void ApplyLine(const Fields& f);
   bool ApplyHeaderLine(const Fields& f);
   bool ApplyAttributeLine(const Fields& f);
@@ -420,7 +421,9 @@ class TJGdata {
   void EmitLineAttributes(const TJwwEntAttr& att, const Overrides& o);
   void EmitTextAttributes(const TJwwEntText& text, const Overrides& o);
   void EmitSolidColour(const TJwwEntAttr& att, std::int32_t color, const Overrides& o);
-  void EmitEntity(std::int32_t position, const Overrides& o, std::int32_t& openCurve);
+  void EmitSolidHead(const TJwwEntAttr& att, std::int32_t color, const Overrides& o, bool width);
+  void EmitEntity(std::int32_t position, const Overrides& o);
+  void S_EntLine(std::int32_t index, const Overrides& o);
   void S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t nextPosition,
                   std::int32_t& openCurve);
   void EndEmission(bool cutShort);

@@ -64,17 +64,19 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   if (!SafeFileExists(fn)) return false;
   Fields fields;
   TextEncoding encoding;
-  const bool read = ForEachFileLine(fn, encoding, [&](std::u16string_view line) {
-    fields.Split(line);
-    if (fields.n == 1 && fields[0].empty()) return;
-    ApplyLine(fields);
-  });
+  const bool read =
+      ForEachFileLine(fn, encoding, [&](std::u16string_view line) { ParseLine(fields, line); });
   if (read && encoding == TextEncoding::Utf8) MojiCode = true;
   return read;
 }
 
 void TJGdata::ParseLine(std::u16string_view line) {
   Fields fields;
+  ParseLine(fields, line);
+}
+
+// With the fields of the caller, reused from line to line.
+void TJGdata::ParseLine(Fields& fields, std::u16string_view line) {
   fields.Split(line);
   if (fields.n == 1 && fields[0].empty()) return;
   ApplyLine(fields);
