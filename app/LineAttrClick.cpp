@@ -2,12 +2,32 @@
 
 #include "app/LineAttrKeys.h"
 #include "common/MyFunc.h"
+#include "platform/Services.h"
 #include "sendkey/SendKey2.h"
 
 namespace {
 
 constexpr std::u16string_view kDialogCaption = u"線属性";
 constexpr std::u16string_view kColour1Caption = u"線  色  １";
+
+// How long a dialog left open may take to close after its Enter, and how
+// often it is looked at meanwhile.
+constexpr double kClosingBound = 3.0;
+constexpr double kClosingPoll = 0.01;
+
+// Waits until the dialog that was sent Enter is gone or hidden, so that the
+// host has read that Enter before Alt+S, C arrives; at most kClosingBound
+// seconds. False when the user holds Esc: the click ends.
+bool WaitUntilClosed(platform::WindowHandle dialog) {
+  platform::Services& p = platform::Current();
+  const double end = p.clock->NowSeconds() + kClosingBound;
+  for (;;) {
+    if (!p.desktop->Exists(dialog) || !p.desktop->IsVisible(dialog)) return true;
+    if (EscPressed()) return false;
+    if (p.clock->NowSeconds() > end) return true;
+    p.clock->Wait(kClosingPoll);
+  }
+}
 
 }  // namespace
 
@@ -20,6 +40,10 @@ void SetHostLineAttributes(int colour, int type, int width) {
   if (FindWindowByCaption(0, kDialogCaption, dialog)) {
     TargetWnd = dialog;
     SendKeys(u"{ENTER}");
+    if (!WaitUntilClosed(dialog)) {
+      TargetWnd = host;
+      return;
+    }
   }
   TargetWnd = host;
   SendKeys(u"@SC");

@@ -39,6 +39,16 @@ int NormalWidth(int w) {
   return w < 0 || w > 30000 ? -1 : w;
 }
 
+// A name as the delete question shows it: a very long one is cut, with "…",
+// so that the box's buttons stay on the screen.
+constexpr int kQuestionNameWidth = 60;  // half-width units
+std::u16string ShortName(const std::u16string& name) {
+  WidthCut cut = CutByWidth(name, 0, kQuestionNameWidth);
+  if (cut.next >= static_cast<int>(name.size())) return name;
+  if (SurrogateKind(CharAt(cut.piece, TextLength(cut.piece) - 1)) == 1) cut.piece.pop_back();
+  return cut.piece + u"…";
+}
+
 }  // namespace
 
 TForm1::TForm1(std::u16string exePath)
@@ -118,6 +128,7 @@ TForm1::TForm1(std::u16string exePath)
   PageControl1.onChange = [this] { PageControl1Change(); };
   ListBox1.onClick = [this] { ListBox1Click(); };
   PageControl1.SetActivePage(0);
+  activeControl = &ListBox1;
   Realign();
 }
 
@@ -142,6 +153,9 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormClose() {
+  // The wait as the list rebuild takes it: closing from the settings tab
+  // keeps what was typed there.
+  KeyWait = std::abs(ToFloat(Edit1.text));
   JG.reset();
   SaveDatFile();
 }
@@ -157,7 +171,8 @@ void TForm1::Button2Click() {
 void TForm1::PageControl1Change() {
   if (PageControl1.activePage != 0) return;
   KeyWait = std::abs(ToFloat(Edit1.text));
-  ListBox1.Clear();
+  std::vector<std::u16string> items;
+  items.reserve(static_cast<std::size_t>(std::max(0, SG1.rowCount - 1)));
   for (int r = 1; r < SG1.rowCount; ++r) {
     const int c = NormalColour(ToInt(SG1.Cell(1, r)));
     const int t = NormalType(ToInt(SG1.Cell(2, r)));
@@ -165,13 +180,15 @@ void TForm1::PageControl1Change() {
     SG1.Cell(1, r) = IntToText(c);
     SG1.Cell(2, r) = IntToText(t);
     SG1.Cell(3, r) = IntToText(w);
-    ListBox1.Add(SG1.Cell(0, r) + u"（線色:" + IntToText(c) + u" 線種:" + IntToText(t) + u" 線幅:" +
-                 IntToText(w) + u"）");
+    items.push_back(SG1.Cell(0, r) + u"（線色:" + IntToText(c) + u" 線種:" + IntToText(t) +
+                    u" 線幅:" + IntToText(w) + u"）");
   }
   SG1.Changed();
   platform::Gui& gui = *platform::Current().gui;
   int extent = ListBox1.width;
-  for (const auto& item : ListBox1.items) extent = std::max(extent, gui.TextWidth(item + u" "));
+  for (const auto& item : items) extent = std::max(extent, gui.TextWidth(item + u" "));
+  // The list is filled once, whatever the number of purposes.
+  ListBox1.SetItems(std::move(items));
   ListBox1.SetHorizontalExtent(extent);
 }
 
@@ -204,7 +221,8 @@ void TForm1::Button5Click() {
 void TForm1::Button6Click() {
   const int r = SG1.row;
   if (r < 1 || r >= SG1.rowCount) return;
-  const std::u16string question = u"名前「" + SG1.Cell(0, r) + u"」の行を消してもよろしいですか？";
+  const std::u16string question =
+      u"名前「" + ShortName(SG1.Cell(0, r)) + u"」の行を消してもよろしいですか？";
   if (!platform::Current().gui->ConfirmYesNo(question)) return;
   if (SG1.rowCount <= 2) {
     SG1.Cell(0, r) = kNewName;

@@ -20,9 +20,8 @@ class TForm1 : public ui::Form {
   std::u16string DatFile;
   std::unique_ptr<TJGdata> JG;
 
-  ui::Panel Panel2{this, ui::Align::Bottom};
-  ui::Button Button1{&Panel2};
-  ui::Button Button2{&Panel2};
+  // Panel1 comes before Panel2, so that the keyboard reaches the tabs and
+  // the list before the OK button.
   ui::Panel Panel1{this, ui::Align::Client};
   ui::Label LabelM{&Panel1, ui::Align::Bottom};
   ui::PageControl PageControl1{&Panel1, ui::Align::Client};
@@ -38,6 +37,9 @@ class TForm1 : public ui::Form {
   ui::Button Button5;
   ui::Button Button6;
   ui::StringGrid SG1;
+  ui::Panel Panel2{this, ui::Align::Bottom};
+  ui::Button Button1{&Panel2};
+  ui::Button Button2{&Panel2};
 
   void FormShow();
   void FormClose();
@@ -53,11 +55,17 @@ class TForm1 : public ui::Form {
   void OpenDatFile();
   void SaveDatFile();
 
-  // The most purposes a settings file may announce: far beyond any user's
-  // table, so that a corrupt count cannot exhaust memory.
-  static constexpr int kMaxPurposes = 10000;
+  // The smallest outer size that still shows the controls; a stored size
+  // below it is grown.
+  static constexpr int kMinWidth = 200, kMinHeight = 200;
+  // Column widths that leave a column usable: narrower ones, or ones wider
+  // than the screen, are shown and saved at the grid's default width.
+  static constexpr int kMinColumnWidth = 8;
 
  private:
   void SwapRows(int a, int b);
+  // Moves or grows the stored geometry onto the nearest monitor's work area
+  // when the window would be out of reach or too small to use.
+  void KeepOnScreen();
   std::u16string exePath_;
 };

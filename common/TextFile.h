@@ -43,18 +43,36 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
                      const std::function<void(std::u16string_view)>& visit);
 
+// How a file without a mark is read: in the ANSI code page, as the host's
+// files are; or, for files a user may have saved from an editor in UTF-8
+// without a mark, as UTF-8 when the bytes are valid UTF-8 and not only ASCII
+// (text in code page 932 beyond ASCII is practically never valid UTF-8).
+enum class WithoutMark { Ansi, Utf8WhenValid };
+
 // Reads and decodes a whole file. False when it is missing or unreadable.
-bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected);
+bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected,
+                  WithoutMark rule = WithoutMark::Ansi);
 bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines);
 
 // The bytes a save writes: every line followed by CR LF, in UTF-8 with a mark
 // (Utf8) or in the ANSI code page (Ansi; anything else is taken as Utf8).
 std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding encoding);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it and renames it
-// over `path`. On any failure the previous file stays as it was, the temporary
-// file is removed, and the result is false.
-bool ReplaceFileAtomically(const std::u16string& path, std::string_view bytes);
+// Writes `bytes` to a temporary file of a name of its own beside `path`,
+// flushes it and renames it over `path`. On any failure the previous file
+// stays as it was, the temporary file is removed, the result is false and
+// `reason`, when given, holds the system's words for it. A symbolic link is
+// followed: the file it names is replaced. Only a regular file is replaced,
+// never a folder, a device or a FIFO. Temporary files that interrupted saves
+// left beside the file are removed first.
+bool ReplaceFileAtomically(const std::u16string& path, std::string_view bytes,
+                           std::u16string* reason = nullptr);
+
+// The same, and where no temporary file can be made beside an existing file
+// (a folder that refuses new files), the file is written over in place; when
+// that write fails, the previous bytes are put back.
+bool SaveFileSafely(const std::u16string& path, std::string_view bytes,
+                    std::u16string* reason = nullptr);
 
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                    TextEncoding encoding);

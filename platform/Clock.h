@@ -1,6 +1,8 @@
 // The clock that the busy waits of key playback poll.
 #pragma once
 
+#include <functional>
+
 namespace platform {
 
 class Clock {
@@ -13,6 +15,9 @@ class Clock {
   // without pumping messages. Virtual so that a test clock can record the
   // wait and return at once.
   virtual void Wait(double seconds);
+  // The same wait, ended early when `stop` (asked first and between polls)
+  // says so: false when it was cut short.
+  virtual bool WaitUnless(double seconds, const std::function<bool()>& stop);
 
  protected:
   // Called between two polls; gives the processor away for a moment.

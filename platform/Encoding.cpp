@@ -16,6 +16,32 @@ int SequenceLength(unsigned char lead) {
   return 0;
 }
 
+// Decodes the sequence at p[i] (not ASCII). Returns its length with the code
+// point in `cp`, or the negated number of bytes that a broken sequence takes
+// (one U+FFFD for them; reading resumes at the byte that broke it). The
+// second byte's range rules out overlong forms, surrogates and values past
+// U+10FFFF.
+int DecodeSequence(const unsigned char* p, std::size_t n, std::size_t i, char32_t& cp) {
+  const unsigned char lead = p[i];
+  const int len = SequenceLength(lead);
+  if (len == 0) return -1;
+  cp = lead & (0x7F >> len);
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (lead == 0xE0) lo = 0xA0;
+  if (lead == 0xED) hi = 0x9F;
+  if (lead == 0xF0) lo = 0x90;
+  if (lead == 0xF4) hi = 0x8F;
+  for (int taken = 1; taken < len; ++taken) {
+    if (i + taken >= n) return -taken;
+    const unsigned char c = p[i + taken];
+    if (c < lo || c > hi) return -taken;
+    lo = 0x80;
+    hi = 0xBF;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  return len;
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
@@ -29,41 +55,11 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
     // Runs of ASCII are the common case in exchange and settings files.
     while (i < n && p[i] < 0x80) *o++ = p[i++];
     if (i >= n) break;
-    const unsigned char lead = p[i];
-    const int len = SequenceLength(lead);
-    if (len == 0) {
+    char32_t cp = 0;
+    const int len = DecodeSequence(p, n, i, cp);
+    if (len < 0) {
       *o++ = kReplacement;
-      ++i;
-      continue;
-    }
-    char32_t cp = lead & (0x7F >> len);
-    // The second byte's range rules out overlong forms, surrogates and values
-    // past U+10FFFF; a broken sequence is replaced by one U+FFFD and reading
-    // resumes at the byte that broke it.
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-    int taken = 1;
-    bool ok = true;
-    for (; taken < len; ++taken) {
-      if (i + taken >= n) {
-        ok = false;
-        break;
-      }
-      const unsigned char c = p[i + taken];
-      if (c < lo || c > hi) {
-        ok = false;
-        break;
-      }
-      lo = 0x80;
-      hi = 0xBF;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      *o++ = kReplacement;
-      i += taken;
+      i += static_cast<std::size_t>(-len);
       continue;
     }
     if (cp < 0x10000) {
@@ -73,10 +69,28 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
       *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
       *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
-    i += len;
+    i += static_cast<std::size_t>(len);
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
+}
+
+Utf8Shape ShapeOfUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  bool ascii = true;
+  for (std::size_t i = 0; i < n;) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const int len = DecodeSequence(p, n, i, cp);
+    if (len < 0) return Utf8Shape::Invalid;
+    ascii = false;
+    i += static_cast<std::size_t>(len);
+  }
+  return ascii ? Utf8Shape::Ascii : Utf8Shape::Utf8;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

@@ -8,6 +8,10 @@
 namespace platform {
 
 std::u16string Utf8ToUtf16(std::string_view bytes);
+// Whether bytes are plain ASCII, valid UTF-8 with other characters, or no
+// valid UTF-8 at all.
+enum class Utf8Shape { Ascii, Utf8, Invalid };
+Utf8Shape ShapeOfUtf8(std::string_view bytes);
 // A lone surrogate is written as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 void AppendUtf8(std::string& out, std::u16string_view text);

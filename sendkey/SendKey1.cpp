@@ -107,16 +107,24 @@ int NumberAt(std::u16string_view group, int start, int budget) {
   return ToInt(CutByWidth(group, start, budget).piece);
 }
 
-void WaitKeyWait() {
-  if (observer) observer->KeyWaitStarts(KeyWait);
-  WaitSec(KeyWait);
+// Every wait of a playback ends at once when the user holds Esc, and the
+// playback with it: however long the key wait, the user gets the window
+// back. Each group releases its modifiers before the next wait, so none is
+// left held down.
+bool WaitUnlessEsc(double seconds) {
+  return platform::Current().clock->WaitUnless(seconds, [] { return EscPressed(); });
 }
 
-// Plays `group` `count` times, each after the key wait; false when it fails.
+bool WaitKeyWait() {
+  if (observer) observer->KeyWaitStarts(KeyWait);
+  return WaitUnlessEsc(KeyWait);
+}
+
+// Plays `group` `count` times, each after the key wait; false when it fails
+// or the user stops it.
 bool PlayRepeated(std::u16string_view group, std::int64_t count) {
   for (std::int64_t k = 0; k < count; ++k) {
-    WaitKeyWait();
-    if (!PlayGroup(group)) return false;
+    if (!WaitKeyWait() || !PlayGroup(group)) return false;
   }
   return true;
 }
@@ -140,8 +148,7 @@ bool ActOnGroup(std::u16string_view group) {
     const int tenths = NumberAt(group, 1, n - 2);
     if (tenths > 0) {
       if (observer) observer->PauseStarts(tenths / 10.0);
-      WaitSec(tenths / 10.0);
-      return true;
+      return WaitUnlessEsc(tenths / 10.0);
     }
     if (!hasSpace) return PlayRepeated(group, 1);
     return PlayCounted(group, space);

@@ -10,7 +10,8 @@
 extern double KeyWait;
 
 // Cuts the string into groups and plays each, waiting KeyWait before every
-// group and every repetition. A group that fails drops the rest.
+// group and every repetition. A group that fails drops the rest; so does
+// Esc held down during a wait (no key is left held).
 void PlayKeyString(std::u16string_view keys);
 
 // Plays one group at once. Returns false when it holds an empty key name ({});

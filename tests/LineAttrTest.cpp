@@ -65,6 +65,7 @@ class SimHost {
 
   WindowHandle main = 0;
   WindowHandle dialog = 0;
+  bool closesOnEnter = true;
 
  private:
   void React(const SimEvent& e) {
@@ -72,7 +73,7 @@ class SimHost {
     if (e.window == main && e.key == 'S' && lastDown_ == 0x12) altS_ = true;
     if (e.window == main && e.key == 'C' && altS_ && opensDialog_) OpenDialog();
     if (e.key != 'S' && e.key != 0x12) altS_ = false;
-    if (e.key == 0x0D && e.window == dialog && dialog) {
+    if (e.key == 0x0D && e.window == dialog && dialog && closesOnEnter) {
       sim_.desktop.Close(dialog);
       dialog = 0;
     }
@@ -153,6 +154,57 @@ TEST_F(LineAttrClick, ClosesADialogLeftOpenFirst) {
   EXPECT_EQ(TargetWnd, host.main);
 }
 
+// A host that reads the Enter late: the dialog left open stays a few polls
+// after it. Alt+S, C waits until it is gone, so that the old dialog cannot
+// take the new keys.
+TEST_F(LineAttrClick, WaitsForTheDialogLeftOpenToClose) {
+  SimHost host(sim, true, false);
+  const WindowHandle leftOpen = host.OpenDialog();
+  host.closesOnEnter = false;
+  TargetWnd = host.main;
+  int closedAt = 0;
+  // The first look at Esc is the Enter's playback; then the closing wait.
+  sim.keyboard.EscRule([&](int poll) {
+    if (poll == 4) {
+      sim.desktop.Close(leftOpen);
+      host.dialog = 0;
+      host.closesOnEnter = true;
+      closedAt = static_cast<int>(sim.log.size());
+    }
+    return false;
+  });
+  SetHostLineAttributes(101, -1, -1);
+  const SimEventLog polls(3, SimEvent::WaitOf(0.01));  // before each look that found it open
+  EXPECT_EQ(Mismatch(Joined({SentTo(leftOpen, u"{ENTER}"), polls, SentTo(host.main, u"@SC"),
+                             SentTo(leftOpen + 1, u"{TAB 2} {ENTER}")}),
+                     sim.log),
+            "");
+  EXPECT_GT(closedAt, 0);
+}
+
+TEST_F(LineAttrClick, ADialogThatNeverClosesIsWaitedForAFewSecondsOnly) {
+  SimHost host(sim, true, false);
+  host.OpenDialog();
+  host.closesOnEnter = false;
+  TargetWnd = host.main;
+  SetHostLineAttributes(101, -1, -1);
+  double waited = 0;
+  for (const SimEvent& e : sim.log)
+    if (e.kind == Kind::Wait && e.seconds == 0.01) waited += e.seconds;
+  EXPECT_NEAR(waited, 3.0, 0.02);
+}
+
+TEST_F(LineAttrClick, EscWhileTheDialogLeftOpenClosesEndsTheClick) {
+  SimHost host(sim, true, false);
+  host.OpenDialog();
+  host.closesOnEnter = false;
+  TargetWnd = host.main;
+  sim.keyboard.EscRule([](int poll) { return poll >= 3; });
+  SetHostLineAttributes(101, -1, -1);
+  for (const SimEvent& e : sim.log) EXPECT_NE(e.window, host.main) << Describe(e);
+  EXPECT_EQ(TargetWnd, host.main);
+}
+
 TEST_F(LineAttrClick, AllValuesUnspecifiedSendsNothing) {
   SimHost host(sim, true, false);
   TargetWnd = host.main;
@@ -171,14 +223,31 @@ TEST_F(LineAttrClick, EscEndsTheWaitForADialogThatNeverOpens) {
   EXPECT_EQ(TargetWnd, host.main);
 }
 
+// The playback of "@SC" looks at Esc before each of its two groups; the
+// wait for the dialog's first cycle is the third look.
+constexpr int kPollsOfAltSC = 2;
+
 TEST_F(LineAttrClick, EscInTheCycleThatFindsTheDialogStillEndsTheClick) {
+  SimHost host(sim, true, false);
+  TargetWnd = host.main;
+  sim.keyboard.EscRule([](int poll) { return poll > kPollsOfAltSC; });
+  SetHostLineAttributes(2, -1, -1);
+  EXPECT_EQ(Mismatch(SentTo(host.main, u"@SC"), sim.log), "");
+  EXPECT_NE(host.dialog, 0u);
+  EXPECT_EQ(sim.keyboard.EscPolls(), kPollsOfAltSC + 1);
+}
+
+TEST_F(LineAttrClick, EscHeldFromTheStartSendsNoKey) {
   SimHost host(sim, true, false);
   TargetWnd = host.main;
   sim.keyboard.HoldEsc(true);
   SetHostLineAttributes(2, -1, -1);
-  EXPECT_EQ(Mismatch(SentTo(host.main, u"@SC"), sim.log), "");
-  EXPECT_NE(host.dialog, 0u);
-  EXPECT_EQ(sim.keyboard.EscPolls(), 1);
+  const SimEventLog expected = {SimEvent::Activation(Kind::Show, host.main),
+                                SimEvent::Activation(Kind::Foreground, host.main),
+                                SimEvent::WaitOf(0.2)};
+  EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
+  EXPECT_EQ(host.dialog, 0u);
+  EXPECT_EQ(TargetWnd, host.main);
 }
 
 TEST_F(LineAttrClick, WithoutAHostWindowADialogOpenedByHandIsTypedInto) {
@@ -198,8 +267,8 @@ TEST_F(LineAttrClick, ADialogThatVanishesBeforeTheTypingGetsNothing) {
   SimHost host(sim, false, false);
   TargetWnd = host.main;
   sim.keyboard.EscRule([&](int poll) {
-    if (poll == 1) host.OpenDialog();
-    if (poll == 2) sim.desktop.Close(host.dialog);
+    if (poll == kPollsOfAltSC + 1) host.OpenDialog();
+    if (poll == kPollsOfAltSC + 2) sim.desktop.Close(host.dialog);
     return false;
   });
   SetHostLineAttributes(2, -1, -1);

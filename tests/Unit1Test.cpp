@@ -106,8 +106,8 @@ TEST_F(Form1Test, TheWaitTakesEffectOnTheFirstTab) {
   EXPECT_EQ(KeyWait, 0.2);
   form->PageControl1.UserSelects(0);
   EXPECT_EQ(KeyWait, 0.5);
-  form->Edit1.SetText(u"1234567");
-  EXPECT_EQ(form->Edit1.text, u"123456");  // at most 6 characters
+  form->Edit1.UserTypes(u"1234567");
+  EXPECT_EQ(form->Edit1.text, u"123456");  // typing takes at most 6 characters
 }
 
 TEST_F(Form1Test, TableButtons) {
@@ -232,7 +232,7 @@ TEST_F(Form1Test, TheRowCountLine) {
       {"negative", "-4", 2, u"a"},
       {"not a number", "x", 2, u"a"},
       {"more than given", "3", 4, u"a"},
-      {"corrupt, capped", "2147483647", TForm1::kMaxPurposes + 1, u"a"},
+      {"corrupt: bounded by the lines present", "2147483647", 5, u"a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -34,6 +34,30 @@ void Control::Realign() {
   if (client) client->SetBounds(x, y, w, h < 0 ? 0 : h);
 }
 
+void Control::EndEditing() {
+  for (Control* c : children) c->EndEditing();
+}
+
+Form* Control::OwningForm() {
+  Control* c = this;
+  while (c->parent) c = c->parent;
+  return dynamic_cast<Form*>(c);
+}
+
+namespace {
+
+// What the user does next takes effect on a grid as the user sees it.
+void EndEditsOnForm(Control& c) {
+  if (Form* form = c.OwningForm()) form->EndEditing();
+}
+
+}  // namespace
+
+void Button::Click() {
+  EndEditsOnForm(*this);
+  if (onClick) onClick();
+}
+
 void Control::Changed() {
   if (peer) peer->StateChanged();
 }
@@ -45,19 +69,33 @@ Colour Control::EffectiveColour() const {
 }
 
 void Edit::SetText(std::u16string value) {
-  if (maxLength > 0 && static_cast<int>(value.size()) > maxLength) value.resize(maxLength);
   text = std::move(value);
   Changed();
 }
 
+void Edit::UserTypes(std::u16string value) {
+  if (maxLength > 0 && static_cast<int>(value.size()) > maxLength)
+    value.resize(static_cast<std::size_t>(maxLength));
+  SetText(std::move(value));
+}
+
 void ListBox::Clear() {
   items.clear();
+  ++itemsVersion;
   itemIndex = -1;
   Changed();
 }
 
 void ListBox::Add(std::u16string item) {
   items.push_back(std::move(item));
+  ++itemsVersion;
+  Changed();
+}
+
+void ListBox::SetItems(std::vector<std::u16string> newItems) {
+  items = std::move(newItems);
+  ++itemsVersion;
+  itemIndex = -1;
   Changed();
 }
 
@@ -67,6 +105,7 @@ void ListBox::SetHorizontalExtent(int pixels) {
 }
 
 void ListBox::Select(int index) {
+  EndEditsOnForm(*this);
   itemIndex = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
   if (onClick) onClick();
 }
@@ -95,28 +134,67 @@ void PageControl::SetActivePage(int index) {
 }
 
 void PageControl::UserSelects(int index) {
+  EndEditsOnForm(*this);
   SetActivePage(index);
   if (onChange) onChange();
 }
 
-std::u16string& StringGrid::Cell(int col, int r) {
-  return cells_.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(col));
+std::u16string& StringGrid::Cell(int c, int r) {
+  if (c < 0 || c >= colCount || r < 0 || r >= rowCount) {
+    outside_.clear();
+    return outside_;
+  }
+  return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) +
+                static_cast<std::size_t>(c)];
 }
 
-const std::u16string& StringGrid::Cell(int col, int r) const {
-  return cells_.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(col));
+const std::u16string& StringGrid::Cell(int c, int r) const {
+  static const std::u16string empty;
+  if (c < 0 || c >= colCount || r < 0 || r >= rowCount) return empty;
+  return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) +
+                static_cast<std::size_t>(c)];
 }
 
 void StringGrid::SetRowCount(int count) {
   if (count < 1) count = 1;
+  if (editing_ && editRow_ >= count) EndEdit(true);
   rowCount = count;
-  cells_.resize(static_cast<std::size_t>(count), std::vector<std::u16string>(colCount));
+  cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount));
   if (row >= rowCount) row = rowCount - 1;
+  Changed();
+}
+
+void StringGrid::MoveTo(int c, int r) {
+  col = std::clamp(c, 0, colCount - 1);
+  row = std::clamp(r, fixedRows, std::max(fixedRows, rowCount - 1));
+  Changed();
+}
+
+void StringGrid::BeginEdit() {
+  if (row < fixedRows || row >= rowCount || col < 0 || col >= colCount) return;
+  EndEdit(true);
+  editing_ = true;
+  editCol_ = col;
+  editRow_ = row;
+  editOriginal_ = Cell(col, row);
+  Changed();
+}
+
+void StringGrid::SetEditText(std::u16string text) {
+  if (editing_) Cell(editCol_, editRow_) = std::move(text);
+}
+
+void StringGrid::EndEdit(bool keep) {
+  if (!editing_) return;
+  editing_ = false;
+  if (!keep) Cell(editCol_, editRow_) = std::move(editOriginal_);
+  editOriginal_.clear();
   Changed();
 }
 
 void Form::Close() {
   if (closed) return;
+  EndEditing();
   closed = true;
   if (onClose) onClose();
   Changed();

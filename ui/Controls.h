@@ -16,6 +16,7 @@ enum class Align { None, Top, Bottom, Client };
 using Colour = int;
 
 class Control;
+class Form;
 
 // What a window behind a control is told when the control's state changes.
 class Peer {
@@ -32,6 +33,13 @@ class Control {
   Control& operator=(const Control&) = delete;
 
   void SetBounds(int left, int top, int width, int height);
+  // Ends every edit in progress in this control and those inside it, keeping
+  // what was typed. The toolkit calls it on the whole form before anything
+  // the user does elsewhere (a button, a tab, the list, closing) takes
+  // effect, so that no handler sees a cell half edited.
+  virtual void EndEditing();
+  // The form this control lies on; null when it lies on none.
+  Form* OwningForm();
   // Places the docked children in this control's client area: top and bottom
   // ones in order along the edges, the client-aligned one in what is left.
   virtual void Realign();
@@ -65,9 +73,7 @@ class Button : public Control {
   bool isDefault = false;  // Enter presses it
   bool isCancel = false;   // Esc presses it
   std::function<void()> onClick;
-  void Click() {
-    if (onClick) onClick();
-  }
+  void Click();
 };
 
 class Edit : public Control {
@@ -76,19 +82,25 @@ class Edit : public Control {
   std::u16string text;
   int maxLength = 0;  // 0 for no limit
   bool imeDisabled = false;
+  // The program's text: never cut. The limit applies to typing only.
   void SetText(std::u16string value);
+  // The user types: the text as far as the limit allows.
+  void UserTypes(std::u16string value);
 };
 
 class ListBox : public Control {
  public:
   using Control::Control;
   std::vector<std::u16string> items;
+  unsigned itemsVersion = 0;  // counts the changes of `items`
   int itemIndex = -1;
   int horizontalExtent = 0;
   // Raised whenever the selection changes, by mouse or keyboard.
   std::function<void()> onClick;
   void Clear();
   void Add(std::u16string item);
+  // Replaces every item at once: the window behind is refilled once.
+  void SetItems(std::vector<std::u16string> newItems);
   void SetHorizontalExtent(int pixels);
   // The user selects an item (-1 for none).
   void Select(int index);
@@ -116,7 +128,9 @@ class PageControl : public Control {
   ~PageControl() override;
 };
 
-// A grid of text cells with one fixed heading row; Cell(col, row).
+// A grid of text cells with one fixed heading row; Cell(col, row). A cell is
+// edited in place: while the editor is open the cell holds what it shows, so
+// that every reader of the grid sees the text the user sees.
 class StringGrid : public Control {
  public:
   using Control::Control;
@@ -125,17 +139,37 @@ class StringGrid : public Control {
   int defaultColWidth = 48;
   int fixedRows = 1;
   int row = 1;  // the current row
+  int col = 0;  // the current column
   std::vector<int> colWidths = std::vector<int>(4, 48);
   std::u16string hint;
 
-  std::u16string& Cell(int col, int r);
-  const std::u16string& Cell(int col, int r) const;
+  // A cell outside the grid reads as empty, and what is written to it is
+  // lost: no access can fail.
+  std::u16string& Cell(int c, int r);
+  const std::u16string& Cell(int c, int r) const;
   // Keeps the cells of the rows that stay; new rows are empty.
   void SetRowCount(int count);
+  // Makes (c, r) the current cell, within the data rows.
+  void MoveTo(int c, int r);
+
+  // In-place editing of the current cell.
+  bool Editing() const { return editing_; }
+  int EditCol() const { return editCol_; }
+  int EditRow() const { return editRow_; }
+  void BeginEdit();
+  // What the editor shows now, kept in the cell as it is typed.
+  void SetEditText(std::u16string text);
+  // Closes the editor: `keep` leaves what was typed, else the cell gets back
+  // the text it had when the edit began.
+  void EndEdit(bool keep);
+  void EndEditing() override { EndEdit(true); }
 
  private:
-  std::vector<std::vector<std::u16string>> cells_ =
-      std::vector<std::vector<std::u16string>>(2, std::vector<std::u16string>(4));
+  std::vector<std::u16string> cells_ = std::vector<std::u16string>(8);
+  std::u16string outside_;
+  bool editing_ = false;
+  int editCol_ = 0, editRow_ = 0;
+  std::u16string editOriginal_;
 };
 
 class Form : public Control {
@@ -147,7 +181,10 @@ class Form : public Control {
   std::function<void()> onShow;
   std::function<void()> onClose;
   bool closed = false;
-  // Closes the form: the close event, then the window goes.
+  // The control that has the keyboard focus when the form is first shown.
+  Control* activeControl = nullptr;
+  // Closes the form, whichever way: edits end, the close event, then the
+  // window goes.
   void Close();
 };
 

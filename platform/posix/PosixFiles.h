@@ -1,4 +1,5 @@
-// Files on Linux: UTF-16 paths are handed to the system as UTF-8.
+// Files on Linux: UTF-16 paths are handed to the system as UTF-8. Nothing
+// but a regular file is opened, and opening never blocks (a FIFO would).
 #pragma once
 
 #include "platform/Files.h"
@@ -9,14 +10,25 @@ class PosixFiles : public Files {
  public:
   bool Exists(const std::u16string& path) override;
   bool Remove(const std::u16string& path) override;
+  PathKind KindOf(const std::u16string& path) override;
+  std::u16string Resolved(const std::u16string& path) override;
   bool ReadAll(const std::u16string& path, std::string& bytes) override;
   FileHandle OpenRead(const std::u16string& path) override;
   long long Read(FileHandle file, char* data, std::size_t size) override;
   FileHandle CreateNew(const std::u16string& path) override;
+  bool RemoveIfAbandoned(const std::u16string& path) override;
+  std::vector<std::u16string> NamesBeginningWith(const std::u16string& pathPrefix) override;
+  FileHandle OpenForRewrite(const std::u16string& path) override;
   bool Write(FileHandle file, const char* data, std::size_t size) override;
   bool Flush(FileHandle file) override;
   bool Close(FileHandle file) override;
   bool Replace(const std::u16string& from, const std::u16string& to) override;
+  std::u16string LastError() override;
+
+ private:
+  // errno of the last failure; kept because later calls overwrite errno.
+  int lastError_ = 0;
+  bool Fail(int error);
 };
 
 }  // namespace platform

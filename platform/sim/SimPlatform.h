@@ -19,6 +19,8 @@ class SimClock : public Clock {
   double NowSeconds() override { return now_; }
   // Records the wait and moves the virtual time past its end.
   void Wait(double seconds) override;
+  // Records the wait; `stop` is asked once, before the time moves on.
+  bool WaitUnless(double seconds, const std::function<bool()>& stop) override;
 
  private:
   SimEventLog& log_;
@@ -48,16 +50,23 @@ class SimKeyboard : public Keyboard {
   std::function<void(const SimEvent&)> onEvent_;
 };
 
-// A confirmation box answered from a script, and widths as the headless GUI
-// estimates them.
+// A confirmation box answered from a script, messages kept for the test,
+// widths as the headless GUI estimates them, and monitors a test sets out
+// (one of 1920 x 1040 pixels of work area unless it adds others).
 class SimGui : public HeadlessGui {
  public:
   bool ConfirmYesNo(std::u16string_view question) override {
     questions.emplace_back(question);
     return answer;
   }
+  void ShowError(std::u16string_view message) override { errors.emplace_back(message); }
+  // The monitor whose work area is nearest to the window, as Windows picks
+  // it: the one it overlaps most, else the closest.
+  ScreenRect WorkAreaNearest(const ScreenRect& window) override;
   bool answer = false;
   std::vector<std::u16string> questions;
+  std::vector<std::u16string> errors;
+  std::vector<ScreenRect> monitors{workArea};
 };
 
 // Owns a log, a clock, a desktop (empty until a test adds windows) and a

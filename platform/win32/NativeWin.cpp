@@ -1,13 +1,18 @@
 // The native services of the Windows build: the real system calls.
+#include <memory>
 #include <string>
 
 #include "platform/Services.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Headers.h"
+#include "platform/win32/Win32Text.h"
 
 namespace platform {
 namespace {
+
+using win32::Wide;
 
 class Win32Clock : public Clock {
  public:
@@ -29,29 +34,49 @@ class Win32Clock : public Clock {
   double frequency_ = 1;
 };
 
-// The confirmation box and text widths in the form's font: Tahoma with a
-// character height of 13 pixels.
+// The confirmation box, the error message and text widths in the form's
+// font. The measuring device context and font are made once, at the first
+// measurement: a list of many purposes measures every item.
 class Win32Gui : public Gui {
  public:
   bool ConfirmYesNo(std::u16string_view question) override {
-    const std::wstring text(question.begin(), question.end());
-    return MessageBoxW(GetActiveWindow(), text.c_str(), L"確認", MB_YESNO | MB_ICONQUESTION) ==
+    const std::u16string text(question);
+    return MessageBoxW(GetActiveWindow(), win32::Wide(text), L"確認", MB_YESNO | MB_ICONQUESTION) ==
            IDYES;
   }
+  void ShowError(std::u16string_view message) override {
+    const std::u16string text(message);
+    MessageBoxW(GetActiveWindow(), win32::Wide(text), L"Tolvar－線属性", MB_OK | MB_ICONERROR);
+  }
   int TextWidth(std::u16string_view text) override {
-    HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH, L"Tahoma");
-    HGDIOBJ old = SelectObject(dc, font);
+    if (!measuring_) {
+      measuring_ = std::make_unique<Measuring>();
+      if (!measuring_->dc.get()) return 0;
+    }
     SIZE size{};
-    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
-                          static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32W(measuring_->dc.get(), win32::Wide(text), static_cast<int>(text.size()),
+                          &size);
     return size.cx;
   }
+  ScreenRect WorkAreaNearest(const ScreenRect& window) override {
+    const RECT r{window.left, window.top, window.right, window.bottom};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) {
+      RECT area{};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+      return {area.left, area.top, area.right, area.bottom};
+    }
+    return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  }
+
+ private:
+  struct Measuring {
+    win32::MemoryDc dc;
+    win32::GdiObject<HFONT> font{win32::CreateFormFont()};
+    win32::SelectedObject selected{dc.get(), font.get()};
+  };
+  std::unique_ptr<Measuring> measuring_;
 };
 
 class Win32Keyboard : public Keyboard {
@@ -91,10 +116,6 @@ class Win32Locale : public Locale {
     out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return out;
   }
-
- private:
-  static wchar_t* Wide(char16_t* p) { return reinterpret_cast<wchar_t*>(p); }
-  static const wchar_t* Wide(const char16_t* p) { return reinterpret_cast<const wchar_t*>(p); }
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Files on Windows, through the wide-character calls.
+// Files on Windows, through the wide-character calls. Only files on a disk
+// are read or replaced: a device, a pipe or a console is refused.
 #pragma once
 
 #include "platform/Files.h"
@@ -9,14 +10,25 @@ class Win32Files : public Files {
  public:
   bool Exists(const std::u16string& path) override;
   bool Remove(const std::u16string& path) override;
+  PathKind KindOf(const std::u16string& path) override;
+  std::u16string Resolved(const std::u16string& path) override;
   bool ReadAll(const std::u16string& path, std::string& bytes) override;
   FileHandle OpenRead(const std::u16string& path) override;
   long long Read(FileHandle file, char* data, std::size_t size) override;
   FileHandle CreateNew(const std::u16string& path) override;
+  bool RemoveIfAbandoned(const std::u16string& path) override;
+  std::vector<std::u16string> NamesBeginningWith(const std::u16string& pathPrefix) override;
+  FileHandle OpenForRewrite(const std::u16string& path) override;
   bool Write(FileHandle file, const char* data, std::size_t size) override;
   bool Flush(FileHandle file) override;
   bool Close(FileHandle file) override;
   bool Replace(const std::u16string& from, const std::u16string& to) override;
+  std::u16string LastError() override;
+
+ private:
+  unsigned long lastError_ = 0;  // GetLastError() of the last failure
+  bool Fail();
+  bool Fail(unsigned long error);
 };
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 // A small string-grid window of ours: one fixed heading row, grid lines, a
-// current cell, columns the user resizes by dragging their edge in the
-// heading, cells edited in place (double-click, F2 or typing; Enter keeps,
-// Esc drops), live scrolling and a tooltip.
+// current cell with a focus mark, columns the user resizes by dragging their
+// edge in the heading, cells edited in place (double-click, F2 or typing;
+// Enter keeps, Esc drops), the arrow keys, PgUp/PgDn, Home/End and
+// Ctrl+Home/Ctrl+End, the mouse wheel, both scroll bars when the cells do
+// not fit (the thumb scrolls live) and a tooltip. The window is created with
+// its StringGrid as the creation parameter; the grid's state is the model's.
 #pragma once
 
 #include "platform/win32/Win32Headers.h"
@@ -12,7 +15,9 @@ namespace ui::win32 {
 inline constexpr const wchar_t* kGridClass = L"TolvarGrid";
 inline constexpr int kGridRowHeight = 24;
 
-void RegisterGridClass(HINSTANCE instance);
-void AttachGrid(HWND window, StringGrid& grid, HFONT font);
+bool RegisterGridClass(HINSTANCE instance);
+// Renders the model's state: the editor opened or closed as the model says,
+// the scroll bars, the cells.
+void SyncGridWindow(HWND window);
 
 }  // namespace ui::win32
