@@ -145,4 +145,33 @@ TEST(SendKey1, KeyWaitIsTheWaitBeforeEachGroup) {
   EXPECT_EQ(FirstDifference({W(1.5), D('A'), U('A'), U('A')}, Played(u"a", 1.5)), "");
 }
 
+// Holding Esc ends any playback at its next wait, however long the wait
+// or the repeat count: the group before it has released its modifiers.
+TEST(SendKey1, HoldingEscEndsALongPlayback) {
+  struct Case {
+    const char* label;
+    std::u16string_view keys;
+    int escFromPoll;
+    SimEventLog expected;
+  } cases[] = {
+      {"held from the start", u"@SC", 1, {W(123456)}},
+      {"after Alt+S", u"@SC", 2, {W(123456), D(Alt), D('S'), U('S'), U(Alt), U('S'), W(123456)}},
+      {"in a huge repeat",
+       u"{UP 2147483647}",
+       3,
+       {W(123456), D(Up), U(Up), U(Up), W(123456), D(Up), U(Up), U(Up), W(123456)}},
+      {"during a pause", u"{9999}a", 1, {W(999.9)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::sim::SimPlatform sim;
+    sim.keyboard.EscRule([&](int poll) { return poll >= c.escFromPoll; });
+    const double saved = KeyWait;
+    KeyWait = 123456;
+    PlayKeyString(c.keys);
+    KeyWait = saved;
+    EXPECT_EQ(FirstDifference(c.expected, sim.log), "");
+  }
+}
+
 }  // namespace

@@ -8,6 +8,13 @@
 #include "platform/sim/FailingFiles.h"
 #include "tests/TestSupport.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,6 +154,50 @@ TEST(TextFile, SaveCreatesAMissingFileAndReplacesAnExistingOne) {
   EXPECT_EQ(ReadBytes(fs::path(file)), "\xEF\xBB\xBFthree\r\n");
   EXPECT_FALSE(SaveTextLines(folder.File(u"no-such-folder/x.txt"), {u"a"}, TextEncoding::Utf8));
 }
+
+#ifndef _WIN32
+// A FIFO or a folder is never read (nothing would ever arrive) nor replaced
+// by a regular file; a symbolic link is saved through to its target.
+TEST(TextFile, OnlyRegularFilesAreReadAndReplaced) {
+  TempFolder folder;
+  const std::u16string fifo = folder.File(u"pipe");
+  ASSERT_EQ(mkfifo(fs::path(fifo).c_str(), 0600), 0);
+  Lines lines;
+  EXPECT_FALSE(LoadTextLines(fifo, lines));  // returns at once: no writer needed
+  std::u16string reason;
+  EXPECT_FALSE(ReplaceFileAtomically(fifo, "x", &reason));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_TRUE(fs::is_fifo(fs::path(fifo)));
+  EXPECT_FALSE(SaveFileSafely(folder.Path().u16string(), "x"));
+  EXPECT_TRUE(fs::is_directory(folder.Path()));
+
+  const std::u16string target = folder.File(u"target.txt");
+  WriteBytes(fs::path(target), "old");
+  fs::create_symlink(fs::path(target), fs::path(folder.File(u"link.txt")));
+  ASSERT_TRUE(SaveFileSafely(folder.File(u"link.txt"), "new"));
+  EXPECT_TRUE(fs::is_symlink(fs::path(folder.File(u"link.txt"))));
+  EXPECT_EQ(ReadBytes(fs::path(target)), "new");
+  EXPECT_EQ(folder.Listing(), "link.txt pipe target.txt");
+}
+
+// A temporary file that another save still holds open is left alone; one
+// that nobody holds is a leftover and goes.
+TEST(TextFile, ATemporaryFileInUseIsNotRemoved) {
+  TempFolder folder;
+  const std::u16string file = folder.File(u"x.txt");
+  const fs::path held = fs::path(file + u".0123456789abcdef.tmp");
+  WriteBytes(held, "being written");
+  WriteBytes(fs::path(file + u".1.tmp"), "left over");
+  const int fd = open(held.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  ASSERT_TRUE(SaveFileSafely(file, "saved"));
+  EXPECT_EQ(folder.Listing(), "x.txt x.txt.0123456789abcdef.tmp");
+  close(fd);
+  ASSERT_TRUE(SaveFileSafely(file, "again"));
+  EXPECT_EQ(folder.Listing(), "x.txt");
+}
+#endif
 
 }  // namespace
 

@@ -1,48 +1,12 @@
-#include "app/Unit1.h"
-
-#include <gtest/gtest.h>
+#include "tests/Form1Fixture.h"
 
 #include "common/MyFunc.h"
-#include "common/TextFile.h"
 #include "platform/Encoding.h"
 #include "platform/sim/FailingFiles.h"
-#include "platform/sim/SimPlatform.h"
-#include "sendkey/SendKey1.h"
-#include "sendkey/SendKey2.h"
-#include "tests/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tool in a folder of its own, on the simulated desktop.
-class Form1Test : public ::testing::Test {
- protected:
-  void TearDown() override {
-    KeyWait = 0;
-    TargetWnd = 0;
-  }
-  std::unique_ptr<TForm1> Shown() {
-    auto form = std::make_unique<TForm1>(folder.File(u"tolvar.exe"));
-    form->FormShow();
-    return form;
-  }
-  void WriteSettings(const std::string& bytes) {
-    WriteBytes(fs::path(folder.File(u"tolvar.dat")), bytes);
-  }
-  std::vector<std::u16string> SettingsLines() {
-    std::vector<std::u16string> lines;
-    LoadTextLines(folder.File(u"tolvar.dat"), lines);
-    return lines;
-  }
-  static std::string Utf8File(std::initializer_list<const char*> lines) {
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const char* line : lines) bytes += std::string(line) + "\r\n";
-    return bytes;
-  }
-  TempFolder folder;
-  platform::sim::SimPlatform sim;
-};
 
 TEST_F(Form1Test, WithoutFilesTheDefaultsApply) {
   auto form = Shown();
