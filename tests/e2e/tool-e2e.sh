@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # End to end under Wine on Xvfb: the stand-in host starts the tool as the host
 # does; a real mouse click on a purpose in the list must make the host
-# receive exactly that purpose's keys and take its values. Then a cell is
-# edited with the keyboard, the first tab is brought back with Ctrl+Tab (the
-# list rebuild normalises the value), the same purpose is clicked again, and
-# the tool is closed with its OK button: the settings file must hold the
-# normalised table. A screenshot of the tool is kept beside the logs.
+# receive exactly that purpose's keys and take its values. Back in the tool,
+# the list still has the focus: the Down key applies the next purpose. Then
+# a cell is typed into without Enter and the first tab is brought back with
+# Alt+M (the edit is committed and the list rebuild normalises it), the same
+# purpose is clicked again, and the tool is closed with Alt+F4 while another
+# cell is being edited: the settings file must hold the normalised table and
+# that edit. A screenshot of the tool is kept beside the logs.
+# Two more starts: 100,000 purposes (all saved back), and a settings file in
+# a folder where no file can be created (the edits saved in place).
 #   tool-e2e.sh HOSTSIM_EXE TOOL_EXE KEYS_EXE WORKDIR
 set -euo pipefail
 hostsim=$1 tool=$2 e2e_keys_exe=$3 work=$4
@@ -25,17 +29,52 @@ wait_for() {  # pattern file seconds
   return 1
 }
 
-start=$(date +%s.%N)
-timeout 120 wine "$hostsim" --log "$(e2e_winpath "$run/host.log")" --drawing "$drawing" --colour1 \
-  --start "$(e2e_winpath "$run/tolvar.exe")" &
-host_pid=$!
-window=$(timeout 60 xdotool search --sync --name 'Tolvar－線属性' | head -n1) || fail "the tool's window never showed"
-shown=$(date +%s.%N)
-echo "tool window shown $(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.2f", b - a }') s after the host started"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT of the client area
+# Starts the host, which starts the tool in folder $1; sets window, X, Y,
+# WIDTH, HEIGHT and prints how long the window took to show.
+start_tool() {
+  local folder=$1 start shown
+  shift
+  start=$(date +%s.%N)
+  timeout 300 "$@" wine "$hostsim" --log "$(e2e_winpath "$run/host.log")" --drawing "$drawing" \
+    --colour1 --start "$(e2e_winpath "$folder/tolvar.exe")" &
+  host_pid=$!
+  window=$(timeout 120 xdotool search --sync --onlyvisible --name 'Tolvar－線属性' | head -n1) ||
+    fail "the tool's window never showed"
+  shown=$(date +%s.%N)
+  echo "tool window shown $(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.2f", b - a }') s after the host started"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT of the client area
+}
 # The first item of the list: the tabs take about 24 pixels, an item 16.
 click_item() { xdotool mousemove $((X + 40)) $((Y + 34 + 16 * $1)) click 1; }
+# A click on the panel under the tabs makes the tool the active window again
+# (the host takes the focus when its dialog closes).
+activate_tool() {
+  xdotool mousemove $((X + 150)) $((Y + HEIGHT - 48)) click 1
+  sleep 0.6
+}
+# A cell of the grid on 設定: the grid starts 89 pixels under the tabs, its
+# rows are 24 high, the first column 80 wide and the others 48.
+click_cell() { # column row
+  local x=$((X + 10 + (${1} > 0 ? 80 + 48 * (${1} - 1) : 0) + 20))
+  xdotool mousemove "$x" $((Y + 24 + 89 + 24 * ${2} + 12)) click 1
+  # Off the grid, so that its tooltip does not come up under the pointer and
+  # take the keys that X hands to the window under it.
+  xdotool mousemove $((X + 200)) $((Y + 60))
+  sleep 0.6
+}
+took() { grep '^took ' "$run/host.log" | sed -n "${1}p"; }
+took_count() { grep -c '^took ' "$run/host.log" || true; }
+wait_took() { # count
+  for _ in $(seq 300); do [ "$(took_count)" -ge "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+wait_exit() {
+  wait "$host_pid" || true
+  grep -qx 'exit 0' "$run/host.log" || fail "the tool did not end"
+}
+
+start_tool "$run"
 
 lines=$(wc -l <"$run/host.log")
 click_item 0
@@ -54,39 +93,103 @@ sleep 3
 
 # The pauses leave Wine time to move the focus; they are generous so that a
 # slow machine passes too.
-# The settings tab with Alt+S, the colour cell of the first purpose: 10, then
-# back to the list with Ctrl+Tab, which normalises it to -1.
-# A click on the panel under the tabs makes the tool the active window again
-# (the host took the focus back when its dialog closed).
-xdotool mousemove $((X + 150)) $((Y + HEIGHT - 48)) click 1
-sleep 0.6
+activate_tool
+xdotool key Down
+wait_took 2 || fail "the Down key applied nothing: the list has lost the focus"
+[ "$(took 2)" = 'took colour=101 type=5 width=-1' ] || fail "Down did not apply the next purpose: $(took 2)"
+echo "ok   back in the tool the list has the focus: Down applies the next purpose"
+sleep 3
+
+# The settings tab with Alt+S, the colour cell of the first purpose: 10,
+# without Enter, then back to the list with Alt+M, which commits the edit and
+# normalises it to -1.
+activate_tool
 xdotool key alt+s
 sleep 1
-xdotool mousemove $((X + 10 + 80 + 20)) $((Y + 24 + 89 + 24 + 12)) click 1
-# Off the grid, so that its tooltip does not come up under the pointer and
-# take the keys that X hands to the window under it.
-xdotool mousemove $((X + 200)) $((Y + 60))
-sleep 0.6
+click_cell 1 1
 xdotool type --delay 80 '10'
-xdotool key Return
 sleep 0.6
 import -window root "$work/screenshot.png" 2>/dev/null || true
-xdotool key ctrl+Tab
+xdotool key alt+m
 sleep 1
-lines=$(wc -l <"$run/host.log")
 click_item 0
-for _ in $(seq 300); do [ "$(grep -c '^took ' "$run/host.log")" -ge 2 ] && break; sleep 0.1; done
-grep -qx 'took colour=-1 type=2 width=50' "$run/host.log" || fail "the edited purpose was not normalised to colour -1"
-echo "ok   an edited cell is normalised by the list rebuild"
+wait_took 3 || fail "the host took nothing after the edit"
+[ "$(took 3)" = 'took colour=-1 type=2 width=50' ] || fail "the edited purpose was not normalised to colour -1"
+echo "ok   an edit ended by Alt+M is committed and normalised by the list rebuild"
+sleep 3
 
-# OK closes the tool, which saves its settings; the host then ends too.
-xdotool mousemove $((X + 40)) $((Y + HEIGHT - 20)) click 1
-wait "$host_pid" || true
-grep -qx 'exit 0' "$run/host.log" || fail "the tool did not end"
+# Alt+F4 while the width cell of the second purpose is being edited.
+activate_tool
+xdotool key alt+s
+sleep 1
+click_cell 3 2
+xdotool type --delay 80 '77'
+sleep 0.6
+xdotool key alt+F4
+wait_exit
 mapfile -t saved < <(tail -c +4 "$run/tolvar.dat" | tr -d '\r')
 [ "${saved[9]}" = 2 ] && [ "${saved[10]}" = 外壁 ] && [ "${saved[11]}" = -1 ] && [ "${saved[12]}" = 2 ] &&
-  [ "${saved[13]}" = 50 ] && [ "${saved[14]}" = 寸法 ] && [ "${saved[15]}" = 101 ] ||
-  fail "settings file: ${saved[*]}"
+  [ "${saved[13]}" = 50 ] && [ "${saved[14]}" = 寸法 ] && [ "${saved[15]}" = 101 ] &&
+  [ "${saved[17]}" = 77 ] || fail "settings file: ${saved[*]}"
 [ "${saved[4]}" = 0.02 ] || fail "the wait was not kept: ${saved[4]}"
-echo "ok   closing saves the normalised table"
+echo "ok   Alt+F4 during an edit saves the normalised table and the edit"
+
+# 100,000 purposes: the window shows and answers at once, and every purpose
+# is saved back.
+many="$work/many"
+rm -rf "$many" && mkdir -p "$many"
+cp "$tool" "$many/tolvar.exe"
+{
+  printf '\xEF\xBB\xBF440\r\n20\r\n260\r\n330\r\n0.02\r\n80\r\n48\r\n48\r\n48\r\n100000\r\n'
+  awk 'BEGIN { for (k = 0; k < 100000; k++) printf "用途%d\r\n%d\r\n%d\r\n%d\r\n", k, k % 9 + 1, k % 9 + 1, k % 100 }'
+} >"$many/tolvar.dat"
+purposes() { tail -n +11 "$1" | md5sum; }
+before=$(purposes "$many/tolvar.dat")
+: >"$run/host.log"
+start_tool "$many"
+answer_start=$(date +%s.%N)
+xdotool key Down
+wait_took 1 || fail "the tool with 100,000 purposes did not answer"
+echo "with 100,000 purposes the first purpose was applied $(awk -v a="$answer_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }') s after the Down key"
+grep -qx 'took colour=1 type=1 width=0' "$run/host.log" || fail "the first of 100,000 purposes"
+sleep 3
+activate_tool
+xdotool key alt+F4
+wait_exit
+[ "$(purposes "$many/tolvar.dat")" = "$before" ] || fail "the 100,000 purposes were not all saved back"
+echo "ok   100,000 purposes load, answer and are saved back whole"
+
+# A folder where no file can be created, with the settings file writable:
+# the save writes the file in place. Root would pass every permission check,
+# so the programs run without that capability.
+locked="$work/locked"
+rm -rf "$locked" && mkdir -p "$locked"
+cp "$tool" "$locked/tolvar.exe"
+cp "$run/tolvar.dat" "$locked/tolvar.dat"
+chmod 666 "$locked/tolvar.dat"
+chmod 555 "$locked"
+# Wine's server opens the files: it is restarted without the capability too.
+# (The host then cannot leave its exchange file there either.)
+without_override=()
+if [ "$(id -u)" = 0 ]; then
+  without_override=(setpriv --inh-caps=-dac_override,-dac_read_search
+    --bounding-set=-dac_override,-dac_read_search)
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+fi
+: >"$run/host.log"
+start_tool "$locked" "${without_override[@]}"
+activate_tool
+xdotool key alt+s
+sleep 1
+click_cell 3 1
+xdotool type --delay 80 '33'
+sleep 0.6
+xdotool key alt+F4
+wait_exit
+chmod 755 "$locked"
+mapfile -t saved < <(tail -c +4 "$locked/tolvar.dat" | tr -d '\r')
+[ "${saved[13]}" = 33 ] && [ "${saved[17]}" = 77 ] || fail "the settings were not saved in place: ${saved[*]}"
+[ "$(ls "$locked")" = "$(printf 'tolvar.dat\ntolvar.exe')" ] || fail "files left: $(ls "$locked")"
+echo "ok   in a folder that refuses new files the settings are saved in place"
 echo "all end-to-end cases of the tool passed"
