@@ -118,10 +118,10 @@ double ToFloat(std::u16string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
-  if (i < n && text[i] == u'+') ++i;  // from_chars takes no plus sign
-  const std::size_t begin = i;
+  // One optional sign: "+-5" is not a number.
   const bool negative = i < n && text[i] == u'-';
-  if (negative) ++i;
+  if (i < n && (text[i] == u'+' || negative)) ++i;
+  const std::size_t begin = negative ? i - 1 : i;
   // The digits are gathered as they are checked: most numbers in a drawing
   // have few digits and take the exact fast path below.
   std::uint64_t mantissa = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
@@ -18,6 +19,27 @@ fs::path DataFile(const char* name) {
   return fs::path(TOLVAR_TEST_DATA) / name;
 }
 
+// The first key that an object of `json` holds twice, or "": a parser
+// would keep only one of them.
+std::string RepeatedKey(const std::string& json) {
+  std::vector<std::set<std::string>> objects;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (c == '{') objects.emplace_back();
+    if (c == '}') objects.pop_back();
+    if (c != '"') continue;
+    std::string text;
+    for (++i; i < json.size() && json[i] != '"'; ++i) {
+      if (json[i] == '\\') ++i;
+      text += json[i];
+    }
+    if (i + 1 < json.size() && json[i + 1] == ':' && !objects.empty() &&
+        !objects.back().insert(text).second)
+      return text;
+  }
+  return "";
+}
+
 // A fixture with every kind of line, read whole and compared, through the
 // JSON dump, with a model checked by hand.
 TEST(JwwReader, EveryLineKindGivesTheReviewedModel) {
@@ -26,6 +48,7 @@ TEST(JwwReader, EveryLineKindGivesTheReviewedModel) {
   const std::string expected = ReadBytes(DataFile("every-line-kind.json"));
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(ExchangeToJson(jg), expected);
+  EXPECT_EQ(RepeatedKey(expected), "");
 }
 
 struct LineCase {

@@ -148,7 +148,10 @@ void Entity(JsonWriter& j, const TJGdata& jg, const TJwwEntNo& at) {
       return;
     }
     case kKindText:
-      return TextFields(j, jg.EntText[i]);
+      // Nested as in a dimension: the text's own "no" (its kind) would
+      // otherwise repeat the entity's index key.
+      j.Key("txt"), j.Open('{'), TextFields(j, jg.EntText[i]), j.Close('}');
+      return;
     case kKindPoint: {
       const auto& e = jg.EntPnt[i];
       Attr(j, e.att);
