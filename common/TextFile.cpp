@@ -91,28 +91,35 @@ std::size_t MarkLength(TextEncoding encoding) {
 
 }  // namespace
 
-bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
-                     const std::function<void(std::u16string_view)>& visit) {
+namespace {
+
+// Where the bytes come from, a piece at a time, as `Files::Read`.
+using PieceReader = std::function<long long(char* data, std::size_t size)>;
+
+// The lines of the bytes that `read` gives, decoded a block of complete
+// lines at a time. `size` is how many bytes there are in all (-1 when not
+// known): a line longer than a block is gathered once into room for the
+// rest, not by repeated doubling, and its bytes are let go before its text
+// is visited, so that a long line costs about three times its length.
+bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& detected,
+                         const EditableLineVisitor& visit) {
   detected = TextEncoding::Ansi;
-  if (path.empty()) return false;
-  platform::Files& files = *platform::Current().files;
-  const platform::FileHandle file = files.OpenRead(path);
-  if (file == platform::kNoFile) return false;
   // The file is read a piece at a time; each piece's complete lines are
   // decoded and visited, the rest waits for the next piece.
   std::string pending;
   // Up to here `pending` is known to hold no line end, so that a line far
   // longer than a piece is scanned once, not again with every piece.
   std::size_t scanned = 0;
-  bool markSeen = false, ok = true;
+  long long taken = 0;
+  bool markSeen = false;
   for (bool end = false; !end;) {
     const std::size_t had = pending.size();
+    if (had >= kDecodeBlock && size > taken && pending.capacity() < had + kDecodeBlock)
+      pending.reserve(had + std::max(kDecodeBlock, static_cast<std::size_t>(size - taken)));
     pending.resize(had + kDecodeBlock);
-    const long long got = files.Read(file, pending.data() + had, kDecodeBlock);
-    if (got < 0) {
-      ok = false;
-      break;
-    }
+    const long long got = read(pending.data() + had, kDecodeBlock);
+    if (got < 0) return false;
+    taken += got;
     pending.resize(had + static_cast<std::size_t>(got));
     end = got == 0;
     std::size_t begin = 0;
@@ -134,14 +141,56 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
       scanned = pending.size();
       continue;
     }
-    const std::u16string block =
-        DecodeAs(std::string_view(pending).substr(begin, cut - begin), detected);
-    ForEachLine(block, visit);
-    pending.erase(0, cut);
+    std::u16string block = DecodeAs(std::string_view(pending).substr(begin, cut - begin), detected);
+    if (cut == pending.size())
+      std::string().swap(pending);  // all decoded: its bytes go before the visit
+    else
+      pending.erase(0, cut);
     scanned = 0;
+    char16_t* const base = block.data();
+    ForEachLine(block, [&](std::u16string_view line) {
+      visit(std::span<char16_t>(base + (line.data() - block.data()), line.size()));
+    });
   }
-  files.Close(file);
-  return ok;
+  return true;
+}
+
+}  // namespace
+
+bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
+                             const EditableLineVisitor& visit) {
+  detected = TextEncoding::Ansi;
+  if (path.empty()) return false;
+  platform::Files& files = *platform::Current().files;
+  const platform::FileHandle file = files.OpenRead(path);
+  if (file == platform::kNoFile) return false;
+  struct Closer {
+    platform::Files& files;
+    platform::FileHandle file;
+    ~Closer() { files.Close(file); }
+  } closer{files, file};
+  return ForEachLineOfPieces([&](char* data, std::size_t n) { return files.Read(file, data, n); },
+                             files.SizeOf(file), detected, visit);
+}
+
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
+                     const std::function<void(std::u16string_view)>& visit) {
+  return ForEachEditableFileLine(path, detected, [&](std::span<char16_t> line) {
+    visit(std::u16string_view(line.data(), line.size()));
+  });
+}
+
+void ForEachEditableLineOfBytes(std::string_view bytes, TextEncoding& detected,
+                                const EditableLineVisitor& visit) {
+  std::size_t at = 0;
+  ForEachLineOfPieces(
+      [&](char* data, std::size_t n) {
+        const std::size_t part = std::min(n, bytes.size() - at);
+        std::copy_n(bytes.data() + at, part, data);
+        at += part;
+        return static_cast<long long>(part);
+      },
+      static_cast<long long>(bytes.size()), detected, visit);
 }
 
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected,

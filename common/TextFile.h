@@ -43,6 +43,14 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
                      const std::function<void(std::u16string_view)>& visit);
 
+// The same with lines the visitor may write over (to split one in place):
+// from a file, or from bytes in memory decoded exactly as a file's.
+using EditableLineVisitor = std::function<void(std::span<char16_t>)>;
+bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
+                             const EditableLineVisitor& visit);
+void ForEachEditableLineOfBytes(std::string_view bytes, TextEncoding& detected,
+                                const EditableLineVisitor& visit);
+
 // How a file without a mark is read: in the ANSI code page, as the host's
 // files are; or, for files a user may have saved from an editor in UTF-8
 // without a mark, as UTF-8 when the bytes are valid UTF-8 and not only ASCII

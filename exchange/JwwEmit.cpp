@@ -219,16 +219,17 @@ void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
   if (!cutShort && !curveLines.empty()) {
     std::stable_sort(curveLines.begin(), curveLines.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::int32_t highest = curveLines.back().first;
-    std::size_t k = 0;
-    for (std::int32_t j = 1; j <= highest; ++j) {
+    // Curve by curve in ascending number: only the numbers that lines carry
+    // are visited, however large they are.
+    for (std::size_t k = 0; k < curveLines.size();) {
       if (EscPressed()) {
         cutShort = true;
         break;
       }
+      const std::int32_t curve = curveLines[k].first;
       std::int32_t openCurve = 0;
-      for (; k < curveLines.size() && curveLines[k].first == j; ++k) {
-        const bool last = k + 1 == curveLines.size() || curveLines[k + 1].first != j;
+      for (; k < curveLines.size() && curveLines[k].first == curve; ++k) {
+        const bool last = k + 1 == curveLines.size() || curveLines[k + 1].first != curve;
         const std::int32_t position = curveLines[k].second;
         S_EntLineP(EntNo[static_cast<std::size_t>(position)].no, o,
                    last ? -1 : curveLines[k + 1].second, openCurve);

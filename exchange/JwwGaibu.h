@@ -7,9 +7,14 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/TextFile.h"
+#include "exchange/SharedText.h"
 
 struct TJwwIndPoint {
   bool flg = false;
@@ -50,7 +55,7 @@ struct TJwwEntText {
   std::int32_t cn = 0;  // text kind
   double mw = 0, mh = 0, md = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  std::u16string fo;  // font
+  SharedText fo;      // font, shared with the texts that use the same one
   std::u16string st;  // text
 };
 
@@ -165,7 +170,7 @@ class TJGdata {
   std::int32_t w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs;
   double w_MjsW, w_MjsH, w_MjsD;
   std::int32_t w_MjsC, w_Mbs;
-  std::u16string w_Font;
+  SharedText w_Font;
   std::int32_t w_Attr, w_CrvNo;
   bool w_CrvFl, w_DimFl;
   std::int32_t w_PtCol, w_SlCol;
@@ -250,7 +255,13 @@ class TJGdata {
 
   // Reads the exchange file `fn` into the model, adding to what it holds.
   // True when the file was read; false when it is missing or unreadable.
+  // Memory running out while reading is a failure too: the model is then
+  // as a new one is.
   bool OpenTempFile(const std::u16string& fn);
+  // The same, telling the encoding the file was read in.
+  bool OpenTempFile(const std::u16string& fn, TextEncoding& detected);
+  // The same reading, from the bytes of an exchange file in memory.
+  bool OpenTempBytes(std::string_view bytes);
 
   // The fields of one line as the reader splits it (exchange/JwwFields.h).
   class Fields;
@@ -398,6 +409,9 @@ class TJGdata {
   T& AddRecord(std::int32_t kind, std::vector<T>& array, std::int32_t& count);
   void ParseLine(std::u16string_view line);
   void ParseLine(Fields& fields, std::u16string_view line);
+  void ParseLine(Fields& fields, std::span<char16_t> line);
+  bool ReadLines(const std::function<bool(const EditableLineVisitor&)>& source,
+                 const TextEncoding& detected);
   void ApplyLine(const Fields& f);
   bool ApplyHeaderLine(const Fields& f);
   bool ApplyAttributeLine(const Fields& f);

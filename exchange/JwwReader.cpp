@@ -1,13 +1,23 @@
 // Reading the exchange file: the file, the splitting into fields, and the
 // classification of every line in its fixed order.
+#include <new>
+
 #include "common/TextFile.h"
 #include "exchange/JwwFields.h"
 
 void TJGdata::Fields::Split(std::u16string_view line) {
   // Fields never hold more units than the line: write through a pointer into
-  // a buffer of that size and cut it to what was written.
+  // a buffer of that size.
   if (buffer_.size() < line.size()) buffer_.resize(line.size());
-  char16_t* const base = buffer_.data();
+  SplitInto(line, buffer_.data());
+}
+
+void TJGdata::Fields::SplitInPlace(std::span<char16_t> line) {
+  SplitInto(std::u16string_view(line.data(), line.size()), line.data());
+}
+
+void TJGdata::Fields::SplitInto(std::u16string_view line, char16_t* const base) {
+  base_ = base;
   char16_t* out = base;
   int current = 0;
   start_[0] = 0;
@@ -41,7 +51,7 @@ void TJGdata::Fields::Split(std::u16string_view line) {
         continue;
       }
       if (u == u' ' || u == u'\t') {
-        const auto written = static_cast<std::uint32_t>(out - base);
+        const auto written = static_cast<std::size_t>(out - base);
         if (!overflow && written > start_[current]) {
           if (current + 1 == kMaxFields)
             overflow = true;
@@ -56,18 +66,50 @@ void TJGdata::Fields::Split(std::u16string_view line) {
     if (!overflow) *out++ = u;
   }
   n = current + 1;
-  start_[current + 1] = static_cast<std::uint32_t>(out - base);
+  start_[current + 1] = static_cast<std::size_t>(out - base);
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  TextEncoding encoding;
+  return OpenTempFile(fn, encoding);
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, TextEncoding& detected) {
+  detected = TextEncoding::Ansi;
   MojiCode = false;
   if (!SafeFileExists(fn)) return false;
-  Fields fields;
-  TextEncoding encoding;
-  const bool read =
-      ForEachFileLine(fn, encoding, [&](std::u16string_view line) { ParseLine(fields, line); });
-  if (read && encoding == TextEncoding::Utf8) MojiCode = true;
-  return read;
+  return ReadLines(
+      [&](const EditableLineVisitor& visit) {
+        return ForEachEditableFileLine(fn, detected, visit);
+      },
+      detected);
+}
+
+bool TJGdata::OpenTempBytes(std::string_view bytes) {
+  TextEncoding detected = TextEncoding::Ansi;
+  MojiCode = false;
+  return ReadLines(
+      [&](const EditableLineVisitor& visit) {
+        ForEachEditableLineOfBytes(bytes, detected, visit);
+        return true;
+      },
+      detected);
+}
+
+bool TJGdata::ReadLines(const std::function<bool(const EditableLineVisitor&)>& source,
+                        const TextEncoding& detected) {
+  try {
+    Fields fields;
+    const bool read = source([&](std::span<char16_t> line) { ParseLine(fields, line); });
+    if (read && detected == TextEncoding::Utf8) MojiCode = true;
+    return read;
+  } catch (const std::bad_alloc&) {
+    // Too large for the memory at hand: nothing half read stays.
+    DataFree();
+    RGB.Fill(0);
+    DataInit();
+    return false;
+  }
 }
 
 void TJGdata::ParseLine(std::u16string_view line) {
@@ -78,6 +120,13 @@ void TJGdata::ParseLine(std::u16string_view line) {
 // With the fields of the caller, reused from line to line.
 void TJGdata::ParseLine(Fields& fields, std::u16string_view line) {
   fields.Split(line);
+  if (fields.n == 1 && fields[0].empty()) return;
+  ApplyLine(fields);
+}
+
+// A line of the reader's own, split where it lies.
+void TJGdata::ParseLine(Fields& fields, std::span<char16_t> line) {
+  fields.SplitInPlace(line);
   if (fields.n == 1 && fields[0].empty()) return;
   ApplyLine(fields);
 }

@@ -14,13 +14,13 @@
 namespace platform {
 namespace {
 
-void WriteTo(std::FILE* stream, std::u16string_view text) {
+bool WriteTo(std::FILE* stream, std::u16string_view text) {
 #ifdef _WIN32
   static const bool utf8Console = SetConsoleOutputCP(CP_UTF8) != 0;
   (void)utf8Console;
 #endif
   const std::string bytes = Utf16ToUtf8(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
 }
 
 }  // namespace
@@ -42,12 +42,20 @@ std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
   return args;
 }
 
-void WriteOut(std::u16string_view text) {
-  WriteTo(stdout, text);
+bool WriteOut(std::u16string_view text) {
+  return WriteTo(stdout, text);
 }
 
-void WriteError(std::u16string_view text) {
-  WriteTo(stderr, text);
+bool WriteError(std::u16string_view text) {
+  return WriteTo(stderr, text);
+}
+
+bool WriteOutBytes(std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+bool OutputComplete() {
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 }  // namespace platform

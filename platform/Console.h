@@ -11,8 +11,15 @@ namespace platform {
 // command line; elsewhere `argv` is decoded as UTF-8.
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
 
-// Writes UTF-8 to standard output or standard error.
-void WriteOut(std::u16string_view text);
-void WriteError(std::u16string_view text);
+// Writes UTF-8 to standard output or standard error; false when the stream
+// did not take it all.
+bool WriteOut(std::u16string_view text);
+bool WriteError(std::u16string_view text);
+// Bytes as they are to standard output.
+bool WriteOutBytes(std::string_view bytes);
+
+// Flushes standard output: true when everything written to it has gone out.
+// A program checks it before it reports success.
+bool OutputComplete();
 
 }  // namespace platform

@@ -35,6 +35,8 @@ class Files {
   virtual FileHandle OpenRead(const std::u16string& path) = 0;
   // Reads up to `size` bytes: the number read, 0 at the end, -1 on an error.
   virtual long long Read(FileHandle file, char* data, std::size_t size) = 0;
+  // The size in bytes of an open file; -1 when it cannot be told.
+  virtual long long SizeOf(FileHandle file) = 0;
   // Creates a file that must not exist yet, for writing. While it is open,
   // RemoveIfAbandoned leaves it alone.
   virtual FileHandle CreateNew(const std::u16string& path) = 0;

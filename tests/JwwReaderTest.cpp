@@ -7,6 +7,8 @@
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Encoding.h"
+#include "platform/Services.h"
+#include "platform/sim/FailingFiles.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
 #include "tools/tolvar-exchange/ExchangeJson.h"
@@ -49,6 +51,37 @@ TEST(JwwReader, EveryLineKindGivesTheReviewedModel) {
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(ExchangeToJson(jg), expected);
   EXPECT_EQ(RepeatedKey(expected), "");
+}
+
+TEST(JwwReader, BytesInMemoryAreReadAsTheFileHoldingThem) {
+  TJGdata fromFile, fromBytes;
+  ASSERT_TRUE(fromFile.OpenTempFile(DataFile("every-line-kind.txt").u16string()));
+  ASSERT_TRUE(fromBytes.OpenTempBytes(ReadBytes(DataFile("every-line-kind.txt"))));
+  EXPECT_EQ(ExchangeToJson(fromBytes), ExchangeToJson(fromFile));
+}
+
+// Memory that runs out while reading fails the read and leaves the model as
+// a new one is, not half read.
+TEST(JwwReader, MemoryRunningOutLeavesANewModel) {
+  TJGdata jg;
+  const std::u16string file = DataFile("every-line-kind.txt").u16string();
+  ASSERT_TRUE(jg.OpenTempFile(file));
+  platform::sim::FailingFiles failing(*platform::Native().files,
+                                      platform::sim::FailingFiles::Step::OutOfMemory);
+  platform::ScopedServices scope({nullptr, nullptr, nullptr, &failing, nullptr});
+  EXPECT_FALSE(jg.OpenTempFile(file));
+  EXPECT_EQ(ExchangeToJson(jg), ExchangeToJson(TJGdata()));
+}
+
+// A long font followed by many texts is held once, not once per text.
+TEST(JwwReader, TextsShareTheFontInForce) {
+  std::string bytes = "cn$" + std::string(65536, 'F') + "\r\n";
+  for (int k = 0; k < 10000; ++k) bytes += "ch 0 0 1 0 \"t\r\n";
+  TJGdata jg;
+  ASSERT_TRUE(jg.OpenTempBytes(bytes));
+  ASSERT_EQ(jg.EntTextN, 10000);
+  EXPECT_EQ(jg.EntText[0].fo.size(), 65536u);
+  EXPECT_EQ(&jg.EntText[0].fo.str(), &jg.EntText[9999].fo.str());
 }
 
 struct LineCase {

@@ -333,6 +333,22 @@ TEST(JwwEmit, EscEndsTheWalk) {
   EXPECT_EQ(Buffer(jg), "lg0\nly0\n");
 }
 
+// Curve numbers are the caller's to set: the walk's cost and its Esc polls
+// follow the curves that lines carry, not the size of their numbers.
+TEST(JwwEmit, CurvesOfAnyNumber) {
+  platform::sim::SimPlatform sim;
+  TJGdata jg;
+  for (int k = 0; k < 4; ++k) jg.A_Line(0, 0, k + 1, 0);
+  jg.EntLine[0].CrvNo = 2147483647;
+  jg.EntLine[1].CrvNo = 7;
+  jg.EntLine[2].CrvNo = 2147483647;
+  jg.EntLine[3].CrvNo = 7;
+  jg.S_Init();
+  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(Buffer(jg), "lg0\nly0\nlc1\nlt1\npl\n0 0 2 0\n0 0 4 0\n#\npl\n0 0 1 0\n0 0 3 0\n#\n");
+  EXPECT_EQ(sim.keyboard.EscPolls(), 3);  // before position 0, then once per curve
+}
+
 // Read, write every entity, save, read again: the same entities in the same
 // order with the same geometry and the attributes the writer carries.
 void ExpectRoundTrip(const std::u16string& source, bool polylines) {

@@ -237,6 +237,16 @@ TEST_F(Form1Test, UnusableColumnWidthsFallBackToTheDefault) {
   EXPECT_EQ(SettingsLines().at(8), u"48");
 }
 
+TEST_F(Form1Test, MemoryRunningOutWhileReadingGivesTheDefaults) {
+  WriteSettings(Utf8Lines(Header("0", "120 80 300 400")));
+  FailingFiles failing(*platform::Native().files, FailingFiles::Step::OutOfMemory);
+  platform::ScopedServices scope({nullptr, nullptr, nullptr, &failing, nullptr});
+  auto form = Shown();
+  EXPECT_EQ(form->left, 50);
+  EXPECT_EQ(form->width, 250);
+  EXPECT_EQ(form->ListBox1.items.size(), 1u);
+}
+
 TEST_F(Form1Test, TheListHasTheFocusAtStart) {
   auto form = Shown();
   EXPECT_EQ(form->activeControl, &form->ListBox1);

@@ -137,6 +137,12 @@ long long PosixFiles::Read(FileHandle file, char* data, std::size_t size) {
   }
 }
 
+long long PosixFiles::SizeOf(FileHandle file) {
+  struct stat info;
+  if (fstat(static_cast<int>(file), &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
+}
+
 FileHandle PosixFiles::CreateNew(const std::u16string& path) {
   const std::string p = SystemPath(path);
   const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -2,13 +2,16 @@
 // save that a test makes fail, to show what a failed save leaves behind.
 #pragma once
 
+#include <new>
+
 #include "platform/Files.h"
 
 namespace platform::sim {
 
 class FailingFiles : public Files {
  public:
-  enum class Step { None, Create, Write, Flush, Close, Replace, Rewrite };
+  // OutOfMemory: reading throws std::bad_alloc, as an allocation would.
+  enum class Step { None, Create, Write, Flush, Close, Replace, Rewrite, OutOfMemory };
 
   // The step fails `times` times, then works; -1 for always.
   FailingFiles(Files& real, Step failing, int times = -1)
@@ -19,12 +22,15 @@ class FailingFiles : public Files {
   PathKind KindOf(const std::u16string& path) override { return real_.KindOf(path); }
   std::u16string Resolved(const std::u16string& path) override { return real_.Resolved(path); }
   bool ReadAll(const std::u16string& path, std::string& bytes) override {
+    if (Fails(Step::OutOfMemory)) throw std::bad_alloc();
     return real_.ReadAll(path, bytes);
   }
   FileHandle OpenRead(const std::u16string& path) override { return real_.OpenRead(path); }
   long long Read(FileHandle file, char* data, std::size_t size) override {
+    if (Fails(Step::OutOfMemory)) throw std::bad_alloc();
     return real_.Read(file, data, size);
   }
+  long long SizeOf(FileHandle file) override { return real_.SizeOf(file); }
   FileHandle CreateNew(const std::u16string& path) override {
     return Fails(Step::Create) ? kNoFile : real_.CreateNew(path);
   }

@@ -111,6 +111,11 @@ long long Win32Files::Read(FileHandle file, char* data, std::size_t size) {
   return got;
 }
 
+long long Win32Files::SizeOf(FileHandle file) {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(H(file), &size) ? static_cast<long long>(size.QuadPart) : -1;
+}
+
 // No sharing: while the save holds the file, nobody can delete it, so
 // RemoveIfAbandoned leaves it alone.
 FileHandle Win32Files::CreateNew(const std::u16string& path) {

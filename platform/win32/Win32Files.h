@@ -15,6 +15,7 @@ class Win32Files : public Files {
   bool ReadAll(const std::u16string& path, std::string& bytes) override;
   FileHandle OpenRead(const std::u16string& path) override;
   long long Read(FileHandle file, char* data, std::size_t size) override;
+  long long SizeOf(FileHandle file) override;
   FileHandle CreateNew(const std::u16string& path) override;
   bool RemoveIfAbandoned(const std::u16string& path) override;
   std::vector<std::u16string> NamesBeginningWith(const std::u16string& pathPrefix) override;

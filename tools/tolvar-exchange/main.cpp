@@ -4,6 +4,7 @@
 // What the exchange class makes of a file, for writers of external
 // transformations.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ int CannotRead(const std::u16string& file) {
   return 1;
 }
 
+// Success only when every byte of the output has gone out.
+int Finished(bool written) {
+  if (written && platform::OutputComplete()) return 0;
+  platform::WriteError(u"tolvar-exchange: cannot write the output\n");
+  return 1;
+}
+
 const char16_t* EncodingName(TextEncoding e) {
   switch (e) {
     case TextEncoding::Utf8:
@@ -51,10 +59,9 @@ int Stat(const std::u16string& file) {
   TJGdata jg;
   platform::Clock& clock = *platform::Current().clock;
   const double start = clock.NowSeconds();
-  if (!jg.OpenTempFile(file)) return CannotRead(file);
+  TextEncoding encoding;
+  if (!jg.OpenTempFile(file, encoding)) return CannotRead(file);
   const double seconds = clock.NowSeconds() - start;
-  std::string head;
-  platform::Current().files->ReadAll(file, head);
   const struct {
     const char16_t* name;
     std::int32_t count;
@@ -68,18 +75,15 @@ int Stat(const std::u16string& file) {
   std::u16string out;
   for (const auto& k : kinds) out += std::u16string(k.name) + u" " + IntToText(k.count) + u"\n";
   out += u"entities " + IntToText(jg.EntN) + u"\n";
-  out += u"encoding " + std::u16string(EncodingName(EncodingOfBytes(head))) + u"\n";
+  out += u"encoding " + std::u16string(EncodingName(encoding)) + u"\n";
   out += u"read " + FloatToText(seconds) + u" s\n";
-  platform::WriteOut(out);
-  return 0;
+  return Finished(platform::WriteOut(out));
 }
 
 int Dump(const std::u16string& file) {
   TJGdata jg;
   if (!jg.OpenTempFile(file)) return CannotRead(file);
-  const std::string json = ExchangeToJson(jg);
-  std::fwrite(json.data(), 1, json.size(), stdout);
-  return 0;
+  return Finished(platform::WriteOutBytes(ExchangeToJson(jg)));
 }
 
 // Reads FILE, writes every entity back out with the overrides given, and
@@ -128,13 +132,21 @@ int Emit(const std::vector<std::u16string>& args) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
+int Run(const std::vector<std::u16string>& args) {
   if (!args.empty() && args[0] == u"emit") return Emit(args);
   if (args.size() != 2) return Usage();
   if (args[0] == u"dump") return Dump(args[1]);
   if (args[0] == u"stat") return Stat(args[1]);
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(platform::CommandLineArguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    platform::WriteError(u"tolvar-exchange: not enough memory\n");
+    return 1;
+  }
 }

@@ -7,33 +7,52 @@
 
 namespace {
 
+// Hands each step's line on as it comes.
 class LineRecorder : public PlaybackObserver {
  public:
-  explicit LineRecorder(std::vector<std::u16string>& lines) : lines_(lines) {}
-  void Group(std::u16string_view group) override {
-    lines_.push_back(u"group " + std::u16string(group));
+  explicit LineRecorder(const DryRunLine& line) : line_(line) {}
+  void Group(std::u16string_view group) override { Put(u"group " + std::u16string(group)); }
+  void KeyWaitStarts(double seconds) override { Put(u"wait " + FloatToText(seconds)); }
+  void PauseStarts(double seconds) override { Put(u"pause " + FloatToText(seconds)); }
+  void Stopped() override { Put(u"stop"); }
+  void Put(std::u16string_view text) {
+    if (!failed && !line_(text)) failed = true;
   }
-  void KeyWaitStarts(double seconds) override { lines_.push_back(u"wait " + FloatToText(seconds)); }
-  void PauseStarts(double seconds) override { lines_.push_back(u"pause " + FloatToText(seconds)); }
-  void Stopped() override { lines_.push_back(u"stop"); }
+  bool failed = false;
 
  private:
-  std::vector<std::u16string>& lines_;
+  const DryRunLine& line_;
 };
 
 }  // namespace
 
-std::vector<std::u16string> DryRunKeyString(std::u16string_view keys, double keyWait) {
-  std::vector<std::u16string> lines;
+bool DryRunKeyString(std::u16string_view keys, double keyWait, const DryRunLine& line) {
   platform::sim::SimPlatform sim;
+  LineRecorder recorder(line);
+  // Every step is handed on at once and not kept: a repeat count of two
+  // thousand million streams its lines in constant memory.
   sim.keyboard.OnEvent([&](const platform::sim::SimEvent& event) {
-    lines.push_back(platform::Utf8ToUtf16(platform::sim::Describe(event)));
+    recorder.Put(platform::Utf8ToUtf16(platform::sim::Describe(event)));
+    sim.log.clear();
   });
-  LineRecorder recorder(lines);
+  // Output that fails stops the playback at its next wait, as Esc would.
+  sim.keyboard.EscRule([&](int) {
+    sim.log.clear();
+    return recorder.failed;
+  });
   ScopedPlaybackObserver observe(recorder);
   const double savedWait = KeyWait;
   KeyWait = keyWait;
   PlayKeyString(keys);
   KeyWait = savedWait;
+  return !recorder.failed;
+}
+
+std::vector<std::u16string> DryRunKeyString(std::u16string_view keys, double keyWait) {
+  std::vector<std::u16string> lines;
+  DryRunKeyString(keys, keyWait, [&](std::u16string_view text) {
+    lines.emplace_back(text);
+    return true;
+  });
   return lines;
 }

@@ -21,6 +21,11 @@ int Usage() {
   return 2;
 }
 
+int CannotWrite() {
+  platform::WriteError(u"tolvar-keys: cannot write the output\n");
+  return 1;
+}
+
 bool IsWholeNumber(const std::u16string& text) {
   return text == u"0" || ToInt(text) != 0;
 }
@@ -46,11 +51,14 @@ int main(int argc, char** argv) {
       if (!IsWholeNumber(args[k])) return Usage();
     keys = ComposeLineAttrKeys(ToInt(args[i + 1]), ToInt(args[i + 2]), ToInt(args[i + 3]),
                                withControl);
-    platform::WriteOut(u"keys " + keys + u"\n");
+    if (!platform::WriteOut(u"keys " + keys + u"\n")) return CannotWrite();
   } else {
     if (i + 1 != args.size()) return Usage();
     keys = args[i];
   }
-  for (const std::u16string& line : DryRunKeyString(keys, wait)) platform::WriteOut(line + u"\n");
+  const bool written = DryRunKeyString(keys, wait, [](std::u16string_view line) {
+    return platform::WriteOut(std::u16string(line) + u"\n");
+  });
+  if (!written || !platform::OutputComplete()) return CannotWrite();
   return 0;
 }
