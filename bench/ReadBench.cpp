@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,33 @@ double TimeBaseline(const Tokens& t) {
 
 }  // namespace
 
+// The reader's peak heap on two hostile shapes: one line of 100 MB, and a
+// font line of 64 Ki characters before 100,000 short texts.
+void HostileFilePeaks(const fs::path& folder) {
+  auto peakOf = [&](const char* name, const std::string& bytes) {
+    const fs::path file = folder / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    memory::ResetPeak();
+    const std::size_t before = memory::Current();
+    {
+      TJGdata jg;
+      jg.OpenTempFile(file.u16string());
+    }
+    fs::remove(file);
+    return static_cast<double>(memory::Peak() - before);
+  };
+  const std::size_t lineBytes = 100'000'000;
+  const double line = peakOf("line.txt", std::string(lineBytes, 'a'));
+  std::printf("one line, 100 MB  peak %.0f MB, %.2f times its length  (goal <= 3)\n", line / 1e6,
+              line / static_cast<double>(lineBytes));
+  std::string fonts = "cn$" + std::string(65536, 'F') + "\r\n";
+  for (int k = 0; k < 100000; ++k) fonts += "ch 0 0 1 0 \"t\r\n";
+  const double font = peakOf("font.txt", fonts);
+  std::printf("font case, %.1f MB  peak %.1f MB, %.1f times the file\n",
+              static_cast<double>(fonts.size()) / 1e6, font / 1e6,
+              font / static_cast<double>(fonts.size()));
+}
+
 int main(int argc, char** argv) {
   const std::int64_t n = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const fs::path folder = fs::temp_directory_path() / "tolvar-bench-read";
@@ -145,6 +173,7 @@ int main(int argc, char** argv) {
   std::printf("peak heap        %.0f bytes per entity\n",
               static_cast<double>(peak) / static_cast<double>(utf8.entities));
   std::printf("growth 1e5->1e6  %.2f  (goal close to 10)\n", tUtf8 / tSmall);
+  HostileFilePeaks(folder);
   fs::remove_all(folder);
   return 0;
 }

@@ -6,6 +6,12 @@ if(TOLVAR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TOLVAR_FUZZ)
+  # Every library is instrumented, so that the fuzzers see the code they
+  # reach; only the fuzz targets link the fuzzer's own main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(WIN32)
   # Static runtime: the programs run in a fresh Wine prefix or on a user's
   # machine without the compiler's DLLs beside them.

@@ -115,7 +115,7 @@ bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& 
   for (bool end = false; !end;) {
     const std::size_t had = pending.size();
     if (had >= kDecodeBlock && size > taken && pending.capacity() < had + kDecodeBlock)
-      pending.reserve(had + std::max(kDecodeBlock, static_cast<std::size_t>(size - taken)));
+      pending.reserve(had + static_cast<std::size_t>(size - taken) + kDecodeBlock);
     pending.resize(had + kDecodeBlock);
     const long long got = read(pending.data() + had, kDecodeBlock);
     if (got < 0) return false;

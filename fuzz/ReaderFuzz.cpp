@@ -1,27 +1,14 @@
-// Fuzz target: any bytes as an exchange file. The reader must neither crash,
-// hang nor index outside an array, and the model must stay consistent.
+// Fuzz target: any bytes as an exchange file, read in memory exactly as a
+// file is. The reader must neither crash, hang nor index outside an array,
+// and the model must stay consistent.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
-#include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
-#include "platform/Encoding.h"
 
 namespace {
-
-const std::u16string& InputFile() {
-  static const std::u16string path = [] {
-    const char* dir = std::getenv("TMPDIR");
-    std::string base = dir && *dir ? dir : "/tmp";
-#ifdef _WIN32
-    base = ".";
-#endif
-    return platform::Utf8ToUtf16(base + "/tolvar-fuzz-" + std::to_string(std::rand()) + ".txt");
-  }();
-  return path;
-}
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -30,10 +17,8 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (!ReplaceFileAtomically(InputFile(), bytes)) return 0;
   TJGdata jg;
-  jg.OpenTempFile(InputFile());
+  jg.OpenTempBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::int32_t counts = jg.EntLineN + jg.EntCircN + jg.EntArcN + jg.EntTextN + jg.EntPntN +
                               jg.EntMarkN + jg.EntDimN + jg.EntBlkN + jg.EntSld2N + jg.EntSld3N +
                               jg.EntSld4N + jg.EntSldCN + jg.EntSldEN + jg.EntSldON + jg.EntSldGN;

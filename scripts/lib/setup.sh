@@ -61,16 +61,30 @@ check_format() {
 
 # The fuzz target, built by clang with libFuzzer and the sanitizers, run for a
 # bounded time from its seed corpus.
-run_fuzzer() {
-  local seconds=$1 tree="$TOLVAR_ROOT/build/fuzz"
+run_fuzzers() {
+  local tree="$TOLVAR_ROOT/build/fuzz" failed=0
   CC=clang CXX=clang++ cmake -S "$TOLVAR_ROOT" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLVAR_SANITIZE=ON -DTOLVAR_FUZZ=ON >/dev/null
-  cmake --build "$tree" --target fuzz_reader -j "$TOLVAR_JOBS"
-  mkdir -p "$tree/corpus"
-  "$tree/fuzz/fuzz_reader" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-    -dict="$TOLVAR_ROOT/fuzz/reader.dict" "$tree/corpus" "$TOLVAR_ROOT/fuzz/corpus/reader" \
-    >"$tree/fuzz.log" 2>&1 || { tail -n 40 "$tree/fuzz.log"; return 1; }
-  grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$tree/fuzz.log"
+  cmake --build "$tree" --target fuzz_reader fuzz_keys fuzz_helpers fuzz_settings -j "$TOLVAR_JOBS"
+  # target, seconds; about two minutes in all.
+  for run in reader:45 keys:25 helpers:20 settings:30; do
+    local name=${run%%:*} seconds=${run##*:} dict=()
+    [ -f "$TOLVAR_ROOT/fuzz/$name.dict" ] && dict=(-dict="$TOLVAR_ROOT/fuzz/$name.dict")
+    # What a fuzzer finds failing is kept under fuzz/crashes, where the
+    # ordinary builds replay it as a test once it is committed.
+    mkdir -p "$tree/corpus/$name" "$TOLVAR_ROOT/fuzz/crashes/$name"
+    echo "-- $name for $seconds s"
+    if ! "$tree/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+      -print_final_stats=1 -artifact_prefix="$TOLVAR_ROOT/fuzz/crashes/$name/" "${dict[@]}" \
+      "$tree/corpus/$name" "$TOLVAR_ROOT/fuzz/corpus/$name" >"$tree/$name.log" 2>&1; then
+      tail -n 40 "$tree/$name.log"
+      failed=1
+    fi
+    grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' \
+      "$tree/$name.log" || true
+    grep -oE 'cov: [0-9]+ ft: [0-9]+' "$tree/$name.log" | tail -n 1 || true
+  done
+  return "$failed"
 }
 
 # Ends every process of the Windows tree's Wine prefix.

@@ -1,0 +1,44 @@
+// Fuzz target: any text through the helpers. Nothing may crash; the text of
+// a number read back gives the same text; a cut never runs past the text.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/MyFunc.h"
+
+// A failed property names itself before the abort.
+#define Check(ok)                                         \
+  do {                                                    \
+    if (!(ok)) {                                          \
+      std::fprintf(stderr, "property failed: %s\n", #ok); \
+      std::abort();                                       \
+    }                                                     \
+  } while (false)
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const int start = static_cast<std::int8_t>(data[0]);
+  const int budget = static_cast<std::int8_t>(data[1]);
+  std::u16string text;
+  for (std::size_t k = 2; k + 1 < size; k += 2)
+    text += static_cast<char16_t>(data[k] | (data[k + 1] << 8));
+
+  (void)ToInt(text);
+  const double value = ToFloat(text);
+  Check(std::isfinite(value));
+  const std::u16string shown = FloatToText(value);
+  Check(FloatToText(ToFloat(shown)) == shown);
+
+  Check(UpperText(text).size() == text.size());
+  const WidthCut cut = CutByWidth(text, start, budget);
+  Check(cut.piece.size() <= text.size());
+  // A start past the end takes nothing and keeps its place.
+  Check(cut.next >= std::max(start, 0));
+  Check(cut.next <= std::max(start, static_cast<int>(text.size())));
+  Check(cut.next > std::max(start, 0) || cut.piece.empty());
+  return 0;
+}

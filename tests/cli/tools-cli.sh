@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The command-line tools against what is not a regular file and against
+# output that cannot be written: they never block, never replace a device or
+# a FIFO, never report a failed write as success.
+#   tools-cli.sh EXCHANGE_EXE KEYS_EXE FIXTURE WORKDIR
+set -uo pipefail
+exchange=$1 keys=$2 fixture=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+failures=0
+check() { # label, then the test command
+  local label=$1
+  shift
+  if "$@"; then echo "ok   $label"; else echo "FAIL $label"; failures=$((failures + 1)); fi
+}
+# Runs a command bounded in time; true when it exits with $1 and says $2 on
+# standard error.
+exits_with() {
+  local code=$1 message=$2
+  shift 2
+  timeout 20 "$@" 2>err.txt
+  local got=$?
+  [ "$got" = "$code" ] && { [ -z "$message" ] || grep -q "$message" err.txt; } ||
+    { echo "  exit $got: $(cat err.txt)"; return 1; }
+}
+
+mkfifo pipe
+mkdir folder
+check "a FIFO is not read and does not block" exits_with 1 "cannot read" "$exchange" dump pipe
+check "stat of a FIFO" exits_with 1 "cannot read" "$exchange" stat pipe
+check "emit to a FIFO is refused" exits_with 1 "cannot write" "$exchange" emit "$fixture" -o pipe
+check "the FIFO stays a FIFO" test -p pipe
+check "emit to a folder is refused" exits_with 1 "cannot write" "$exchange" emit "$fixture" -o folder
+check "the folder stays a folder" test -d folder
+printf 'old' >target.txt
+ln -s target.txt link.txt
+check "emit through a symbolic link" exits_with 0 "" "$exchange" emit "$fixture" -o link.txt
+check "the link stays a link to the new file" bash -c 'test -L link.txt && [ -s target.txt ] && [ "$(cat target.txt)" != old ]'
+
+if [ -w /dev/full ]; then
+  check "dump to a full disk fails" exits_with 1 "cannot write" bash -c "'$exchange' dump '$fixture' >/dev/full"
+  check "stat to a full disk fails" exits_with 1 "cannot write" bash -c "'$exchange' stat '$fixture' >/dev/full"
+  check "the dry run to a full disk fails" exits_with 1 "cannot write" bash -c "'$keys' '@SC' >/dev/full"
+  check "a huge repeat to a full disk stops at once" exits_with 1 "cannot write" \
+    bash -c "'$keys' '{UP 2147483647}' >/dev/full"
+fi
+# A huge repeat streams its lines: the first million come at once.
+check "a huge repeat streams" bash -c "timeout 60 '$keys' '{UP 2147483647}' | head -n 1000000 | tail -n 1 | grep -q '^up 26'"
+[ "$failures" = 0 ] && echo "all command-line cases passed"
+exit "$failures"
