@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "bench/MemoryCounter.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace {
@@ -74,6 +75,18 @@ int main() {
     }
     std::printf("\n");
     previous = t;
+  }
+  // A settings file of 100 MB of line feeds, count line included.
+  {
+    std::ofstream(folder / "tolvar.dat", std::ios::binary) << std::string(100'000'000, '\n');
+    platform::sim::SimPlatform sim;
+    memory::ResetPeak();
+    const std::size_t before = memory::Current();
+    const auto t = std::chrono::steady_clock::now();
+    TForm1 form((folder / "tolvar.exe").u16string());
+    form.FormShow();
+    std::printf("100 MB of line feeds: start-up %.2f s, peak heap %.0f MB, %d rows\n", Seconds(t),
+                static_cast<double>(memory::Peak() - before) / 1e6, form.SG1.rowCount - 1);
   }
   fs::remove_all(folder);
   return 0;

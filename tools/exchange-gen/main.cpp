@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
     platform::WriteError(u"tolvar-exchange-gen: cannot write " + rest[1] + u"\n");
     return 1;
   }
-  platform::WriteOut(u"entities " + IntToText(file.entities) + u"\nlines " +
-                     IntToText(static_cast<std::int64_t>(file.lines.size())) + u"\nbytes " +
-                     IntToText(static_cast<std::int64_t>(bytes.size())) + u"\n");
-  return 0;
+  const bool written =
+      platform::WriteOut(u"entities " + IntToText(file.entities) + u"\nlines " +
+                         IntToText(static_cast<std::int64_t>(file.lines.size())) + u"\nbytes " +
+                         IntToText(static_cast<std::int64_t>(bytes.size())) + u"\n");
+  if (written && platform::OutputComplete()) return 0;
+  platform::WriteError(u"tolvar-exchange-gen: cannot write the output\n");
+  return 1;
 }

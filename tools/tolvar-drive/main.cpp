@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   KeyWait = wait < 0 ? -wait : wait;
-  platform::WriteOut(FindHostWindow(drawing) ? u"host found\n" : u"host not found\n");
+  bool written =
+      platform::WriteOut(FindHostWindow(drawing) ? u"host found\n" : u"host not found\n");
   SetHostLineAttributes(values[0], values[1], values[2]);
-  platform::WriteOut(u"done\n");
-  return 0;
+  written = platform::WriteOut(u"done\n") && written;
+  if (written && platform::OutputComplete()) return 0;
+  platform::WriteError(u"tolvar-drive: cannot write the output\n");
+  return 1;
 }

@@ -3,6 +3,7 @@
 // Prints what playing a key string would send, without sending anything, so
 // that a key string, or the one the tool composes for a purpose, can be
 // checked before it is trusted to the host.
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,7 @@ bool IsWholeNumber(const std::u16string& text) {
   return text == u"0" || ToInt(text) != 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
+int Run(const std::vector<std::u16string>& args) {
   double wait = 0.2;
   std::size_t i = 0;
   if (i < args.size() && args[i] == u"--wait") {
@@ -61,4 +59,15 @@ int main(int argc, char** argv) {
   });
   if (!written || !platform::OutputComplete()) return CannotWrite();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(platform::CommandLineArguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    platform::WriteError(u"tolvar-keys: not enough memory\n");
+    return 1;
+  }
 }
