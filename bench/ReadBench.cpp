@@ -18,7 +18,7 @@
 #include "bench/MemoryCounter.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
-#include "tools/exchange-gen/ExchangeGenerator.h"
+#include "support/ExchangeGenerator.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
-#include "tools/exchange-gen/ExchangeGenerator.h"
+#include "support/ExchangeGenerator.h"
 
 namespace {
 

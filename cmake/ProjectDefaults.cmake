@@ -19,8 +19,41 @@ if(WIN32)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 endif()
 
+# The layers, each with the layers its code may include (itself and those
+# below it). A layer's library sees only these: its include path is a folder
+# of links to them, so an include against the picture fails to compile.
+set(TOLVAR_LAYER_platform platform)
+set(TOLVAR_LAYER_common platform common)
+set(TOLVAR_LAYER_sendkey platform common sendkey)
+set(TOLVAR_LAYER_exchange platform common exchange)
+set(TOLVAR_LAYER_ui platform common ui)
+set(TOLVAR_LAYER_app platform common sendkey exchange ui app)
+
+function(tolvar_layer_view layer out)
+  set(view ${CMAKE_BINARY_DIR}/layers/${layer})
+  foreach(below ${TOLVAR_LAYER_${layer}})
+    if(NOT EXISTS ${view}/${below})
+      file(MAKE_DIRECTORY ${view})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${below} ${view}/${below} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${view} PARENT_SCOPE)
+endfunction()
+
+# Warnings and include path for one of our targets: a library of a layer
+# (LAYER name) sees that layer's view; programs, tests, benchmarks and fuzz
+# targets see the whole tree.
 function(tolvar_defaults target)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  cmake_parse_arguments(ARG "" "LAYER" "" ${ARGN})
+  if(ARG_LAYER)
+    if(NOT DEFINED TOLVAR_LAYER_${ARG_LAYER})
+      message(FATAL_ERROR "unknown layer ${ARG_LAYER}")
+    endif()
+    tolvar_layer_view(${ARG_LAYER} view)
+    target_include_directories(${target} PRIVATE ${view})
+  else()
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -9,9 +9,9 @@
 #include "platform/Encoding.h"
 #include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
+#include "support/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
-#include "tools/tolvar-exchange/ExchangeJson.h"
 
 namespace {
 

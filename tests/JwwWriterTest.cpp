@@ -6,9 +6,9 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/sim/FailingFiles.h"
 #include "platform/sim/SimPlatform.h"
+#include "support/ExchangeGenerator.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
-#include "tools/exchange-gen/ExchangeGenerator.h"
 
 namespace {
 

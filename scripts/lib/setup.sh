@@ -3,11 +3,12 @@
 # Sourced, not run.
 
 TOLVAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-TOLVAR_JOBS=$(nproc 2>/dev/null || echo 2)
+# One build job per processor unless TOLVAR_JOBS says otherwise.
+TOLVAR_JOBS=${TOLVAR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The Debian packages of both builds and their tests.
 TOLVAR_PACKAGES=(
-  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-14-dev clang-format
+  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-dev clang-format
   g++-mingw-w64-x86-64 wine wine64 xvfb xdotool fonts-noto-cjk imagemagick locales
 )
 

@@ -5,7 +5,7 @@
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "platform/Console.h"
-#include "tools/exchange-gen/ExchangeGenerator.h"
+#include "support/ExchangeGenerator.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);

@@ -29,7 +29,7 @@
 
 #include <shellapi.h>
 
-#include "tools/hostsim/PurposeRecognizer.h"
+#include "support/PurposeRecognizer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "platform/Services.h"
-#include "tools/tolvar-exchange/ExchangeJson.h"
+#include "support/ExchangeJson.h"
 
 namespace {
 

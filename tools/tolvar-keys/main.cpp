@@ -10,7 +10,7 @@
 #include "app/LineAttrKeys.h"
 #include "common/MyFunc.h"
 #include "platform/Console.h"
-#include "tools/tolvar-keys/KeysDryRun.h"
+#include "support/KeysDryRun.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/tolvar-keys/KeysDryRun.h"
+#include "support/KeysDryRun.h"
 
 #include "common/MyFunc.h"
 #include "platform/Encoding.h"

@@ -1,4 +1,4 @@
-#include "tools/hostsim/PurposeRecognizer.h"
+#include "support/PurposeRecognizer.h"
 
 #include <algorithm>
 #include <cstdio>

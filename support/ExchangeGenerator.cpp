@@ -1,4 +1,4 @@
-#include "tools/exchange-gen/ExchangeGenerator.h"
+#include "support/ExchangeGenerator.h"
 
 #include <random>
 

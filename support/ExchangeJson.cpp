@@ -1,4 +1,4 @@
-#include "tools/tolvar-exchange/ExchangeJson.h"
+#include "support/ExchangeJson.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,28 @@
+// Arguments and console output on Windows: the arguments come from the wide
+// command line, and the console is switched to UTF-8 once.
+#include "platform/win32/Win32Headers.h"
+// after windows.h
+#include <shellapi.h>
+
+#include "platform/Console.h"
+#include "platform/ConsoleOutput.h"
+
+namespace platform {
+
+void PrepareConsoleOutput() {
+  static const bool utf8Console = SetConsoleOutputCP(CP_UTF8) != 0;
+  (void)utf8Console;
+}
+
+std::vector<std::u16string> CommandLineArguments(int, char**) {
+  std::vector<std::u16string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide) {
+    for (int i = 1; i < count; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(wide[i]));
+    LocalFree(wide);
+  }
+  return args;
+}
+
+}  // namespace platform
