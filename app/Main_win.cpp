@@ -6,11 +6,12 @@
 #include "app/Unit1.h"
 #include "app/resource.h"
 #include "platform/win32/Win32Headers.h"
+#include "platform/win32/Win32Text.h"
 #include "ui/win32/Win32Form.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   wchar_t path[MAX_PATH * 4];
   const DWORD n = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-  TForm1 Form1(std::u16string(reinterpret_cast<const char16_t*>(path), n));
+  TForm1 Form1(platform::win32::FromWide(path, n));
   return ui::win32::RunForm(Form1, instance, IDI_TOLVAR);
 }

@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::sim::SimPlatform sim;
   constexpr int kEscAfterPolls = 2000;
   sim.keyboard.EscRule([](int poll) { return poll > kEscAfterPolls; });
-  KeyWait = 0.01;
-  PlayKeyString(keys);
+  {
+    ScopedKeyWait wait(0.01);
+    PlayKeyString(keys);
+  }
   std::array<int, 256> down{};
   double seconds = 0;
   int waits = 0;
@@ -46,6 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A pause is at most 2147483647 tenths of a second; each wait at most that.
   Check(waits <= kEscAfterPolls + 1);
   Check(seconds <= (waits + 1) * 214748364.8);
-  KeyWait = 0;
   return 0;
 }

@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   platform::sim::SimPlatform sim;
+  ScopedKeyWait keyWait(0);  // the form sets it from the file
   const std::u16string exe = (Folder() / "tolvar.exe").u16string();
   std::vector<std::u16string> saved;
   {
@@ -61,6 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int r = 1; r < again.SG1.rowCount; ++r)
     for (int c = 0; c < 4; ++c) reread.push_back(again.SG1.Cell(c, r));
   Check(reread.size() == saved.size());
-  KeyWait = 0;
   return 0;
 }

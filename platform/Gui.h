@@ -16,6 +16,11 @@ struct ScreenRect {
   bool operator==(const ScreenRect&) const = default;
 };
 
+// The form's font: every control of the tool and every measurement of text
+// uses it.
+inline constexpr std::u16string_view kFormFontName = u"Tahoma";
+inline constexpr int kFormFontHeight = 13;  // character height in pixels
+
 class Gui {
  public:
   virtual ~Gui() = default;
@@ -24,7 +29,7 @@ class Gui {
   // A message with an OK button, for a failure that would otherwise go
   // unnoticed (the settings could not be saved).
   virtual void ShowError(std::u16string_view message) = 0;
-  // Width in pixels of `text` in the form's font (Tahoma, 13 pixels high).
+  // Width in pixels of `text` in the form's font.
   virtual int TextWidth(std::u16string_view text) = 0;
   // The work area (the screen without the taskbar) of the monitor nearest
   // to `window`.

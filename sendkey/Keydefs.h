@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+// The modifier keys that the prefixes ~ ^ @ hold down.
+inline constexpr std::uint8_t kShiftKey = 0x10, kCtrlKey = 0x11, kAltKey = 0x12;
+
 struct KeyName {
   std::u16string_view name;  // upper case
   std::uint8_t code;

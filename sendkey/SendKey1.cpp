@@ -14,8 +14,6 @@ namespace {
 
 PlaybackObserver* observer = nullptr;
 
-constexpr std::uint8_t kCtrl = 0x11, kAlt = 0x12, kShift = 0x10;
-
 bool IsModifier(char16_t u) {
   return u == u'^' || u == u'@' || u == u'~';
 }
@@ -25,13 +23,13 @@ bool FixedCharacterKey(std::u16string_view token, std::uint8_t& code) {
   if (token.size() != 1) return false;
   switch (token[0]) {
     case u'^':
-      code = kCtrl;
+      code = kCtrlKey;
       return true;
     case u'@':
-      code = kAlt;
+      code = kAltKey;
       return true;
     case u'~':
-      code = kShift;
+      code = kShiftKey;
       return true;
     case u' ':
       code = 0x20;
@@ -67,15 +65,15 @@ struct HeldModifiers {
   bool ctrl = false, alt = false, shift = false;
 
   void Hold(std::uint8_t code) {
-    if (code == kCtrl) ctrl = true;
-    if (code == kAlt) alt = true;
-    if (code == kShift) shift = true;
+    if (code == kCtrlKey) ctrl = true;
+    if (code == kAltKey) alt = true;
+    if (code == kShiftKey) shift = true;
   }
   // Key-ups always in the order Ctrl, Alt, Shift.
   void ReleaseAll() {
-    if (ctrl) Send(kCtrl, true);
-    if (alt) Send(kAlt, true);
-    if (shift) Send(kShift, true);
+    if (ctrl) Send(kCtrlKey, true);
+    if (alt) Send(kAltKey, true);
+    if (shift) Send(kShiftKey, true);
     ctrl = alt = shift = false;
   }
 };

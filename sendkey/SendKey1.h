@@ -9,6 +9,18 @@
 // The wait before every group played, in seconds; process-wide.
 extern double KeyWait;
 
+// Sets KeyWait for its lifetime and puts the previous value back.
+class ScopedKeyWait {
+ public:
+  explicit ScopedKeyWait(double wait) : saved_(KeyWait) { KeyWait = wait; }
+  ~ScopedKeyWait() { KeyWait = saved_; }
+  ScopedKeyWait(const ScopedKeyWait&) = delete;
+  ScopedKeyWait& operator=(const ScopedKeyWait&) = delete;
+
+ private:
+  double saved_;
+};
+
 // Cuts the string into groups and plays each, waiting KeyWait before every
 // group and every repetition. A group that fails drops the rest; so does
 // Esc held down during a wait (no key is left held).

@@ -8,6 +8,20 @@
 // The window that key strings are typed into; 0 when there is none.
 extern platform::WindowHandle TargetWnd;
 
+// Sets TargetWnd for its lifetime and puts the previous window back.
+class ScopedTargetWnd {
+ public:
+  explicit ScopedTargetWnd(platform::WindowHandle window) : saved_(TargetWnd) {
+    TargetWnd = window;
+  }
+  ~ScopedTargetWnd() { TargetWnd = saved_; }
+  ScopedTargetWnd(const ScopedTargetWnd&) = delete;
+  ScopedTargetWnd& operator=(const ScopedTargetWnd&) = delete;
+
+ private:
+  platform::WindowHandle saved_;
+};
+
 // Finds the host's main window for a drawing file (its full path or name,
 // may be empty) and makes it TargetWnd, or sets TargetWnd to 0. True when
 // found.

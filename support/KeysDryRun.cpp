@@ -41,10 +41,8 @@ bool DryRunKeyString(std::u16string_view keys, double keyWait, const DryRunLine&
     return recorder.failed;
   });
   ScopedPlaybackObserver observe(recorder);
-  const double savedWait = KeyWait;
-  KeyWait = keyWait;
+  ScopedKeyWait wait(keyWait);
   PlayKeyString(keys);
-  KeyWait = savedWait;
   return !recorder.failed;
 }
 

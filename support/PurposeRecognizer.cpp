@@ -5,12 +5,13 @@
 
 #include "app/LineAttrKeys.h"
 #include "platform/sim/SimPlatform.h"
+#include "sendkey/Keydefs.h"
 #include "sendkey/SendKey1.h"
 
 namespace {
 
 bool IsModifierKey(std::uint8_t vk) {
-  return vk == 0x10 || vk == 0x11 || vk == 0x12;
+  return vk == kShiftKey || vk == kCtrlKey || vk == kAltKey;
 }
 
 // The valid values of the purpose table.
@@ -54,18 +55,18 @@ std::string KeyToken(std::uint8_t virtualKey, bool ctrl, bool alt, bool shift) {
 
 std::vector<std::string> TokensOfKeyString(std::u16string_view keys) {
   platform::sim::SimPlatform sim;
-  const double savedWait = KeyWait;
-  KeyWait = 0;
-  PlayKeyString(keys);
-  KeyWait = savedWait;
+  {
+    ScopedKeyWait noWait(0);
+    PlayKeyString(keys);
+  }
   std::vector<std::string> tokens;
   bool ctrl = false, alt = false, shift = false;
   for (const auto& e : sim.log) {
     const bool down = e.kind == platform::sim::SimEvent::Kind::KeyDown;
     if (!down && e.kind != platform::sim::SimEvent::Kind::KeyUp) continue;
-    if (e.key == 0x11) ctrl = down;
-    if (e.key == 0x12) alt = down;
-    if (e.key == 0x10) shift = down;
+    if (e.key == kCtrlKey) ctrl = down;
+    if (e.key == kAltKey) alt = down;
+    if (e.key == kShiftKey) shift = down;
     if (down && !IsModifierKey(e.key)) tokens.push_back(KeyToken(e.key, ctrl, alt, shift));
   }
   return tokens;

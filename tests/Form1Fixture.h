@@ -18,10 +18,6 @@
 
 class Form1Test : public ::testing::Test {
  protected:
-  void TearDown() override {
-    KeyWait = 0;
-    TargetWnd = 0;
-  }
   std::unique_ptr<TForm1> Shown() {
     auto form = std::make_unique<TForm1>(folder.File(u"tolvar.exe"));
     form->FormShow();
@@ -42,4 +38,7 @@ class Form1Test : public ::testing::Test {
   }
   TempFolder folder;
   platform::sim::SimPlatform sim;
+  // What the tool sets is put back after each test.
+  ScopedKeyWait keyWait{0};
+  ScopedTargetWnd target{0};
 };

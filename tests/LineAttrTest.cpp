@@ -3,6 +3,7 @@
 #include "app/LineAttrClick.h"
 #include "app/LineAttrKeys.h"
 #include "platform/sim/SimPlatform.h"
+#include "sendkey/Keydefs.h"
 #include "sendkey/SendKey1.h"
 #include "sendkey/SendKey2.h"
 #include "tests/TestSupport.h"
@@ -70,9 +71,9 @@ class SimHost {
  private:
   void React(const SimEvent& e) {
     if (e.kind != Kind::KeyDown) return;
-    if (e.window == main && e.key == 'S' && lastDown_ == 0x12) altS_ = true;
+    if (e.window == main && e.key == 'S' && lastDown_ == kAltKey) altS_ = true;
     if (e.window == main && e.key == 'C' && altS_ && opensDialog_) OpenDialog();
-    if (e.key != 'S' && e.key != 0x12) altS_ = false;
+    if (e.key != 'S' && e.key != kAltKey) altS_ = false;
     if (e.key == 0x0D && e.window == dialog && dialog && closesOnEnter) {
       sim_.desktop.Close(dialog);
       dialog = 0;
@@ -117,12 +118,9 @@ std::string Mismatch(SimEventLog expected, SimEventLog actual) {
 
 class LineAttrClick : public ::testing::Test {
  protected:
-  void SetUp() override { KeyWait = 0.2; }
-  void TearDown() override {
-    KeyWait = 0;
-    TargetWnd = 0;
-  }
   platform::sim::SimPlatform sim;
+  ScopedKeyWait keyWait{0.2};
+  ScopedTargetWnd target{0};  // whatever a click leaves is put back
 };
 
 TEST_F(LineAttrClick, OpensTheDialogAndTypesThePurpose) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/SimPlatform.h"
+#include "sendkey/Keydefs.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -21,16 +22,14 @@ SimEvent W(double seconds) {
   return SimEvent::WaitOf(seconds);
 }
 
-constexpr std::uint8_t Ctrl = 0x11, Alt = 0x12, Shift = 0x10, Tab = 0x09, Space = 0x20,
+constexpr std::uint8_t Ctrl = kCtrlKey, Alt = kAltKey, Shift = kShiftKey, Tab = 0x09, Space = 0x20,
                        Enter = 0x0D, Up = 0x26;
 
 // Plays a key string on the recording keyboard with the given key wait.
 SimEventLog Played(std::u16string_view keys, double wait = 0.2) {
   platform::sim::SimPlatform sim;
-  const double saved = KeyWait;
-  KeyWait = wait;
+  ScopedKeyWait scoped(wait);
   PlayKeyString(keys);
-  KeyWait = saved;
   return sim.log;
 }
 
@@ -166,10 +165,8 @@ TEST(SendKey1, HoldingEscEndsALongPlayback) {
     SCOPED_TRACE(c.label);
     platform::sim::SimPlatform sim;
     sim.keyboard.EscRule([&](int poll) { return poll >= c.escFromPoll; });
-    const double saved = KeyWait;
-    KeyWait = 123456;
+    ScopedKeyWait longWait(123456);
     PlayKeyString(c.keys);
-    KeyWait = saved;
     EXPECT_EQ(FirstDifference(c.expected, sim.log), "");
   }
 }

@@ -40,6 +40,7 @@ TEST(SendKey2, FindHostWindowMatchesTheDrawingAndTheMarker) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     platform::sim::SimPlatform sim;
+    ScopedTargetWnd restore(0);
     sim.desktop.Add({u"Tolvar－線属性"});
     const WindowHandle window = sim.desktop.Add(c.window);
     TargetWnd = 0x12345;
@@ -50,6 +51,7 @@ TEST(SendKey2, FindHostWindowMatchesTheDrawingAndTheMarker) {
 
 TEST(SendKey2, FindHostWindowTakesTheFirstMatchAndSeesOnly254Characters) {
   platform::sim::SimPlatform sim;
+  ScopedTargetWnd restore(0);
   const std::u16string longPrefix(250, u'x');
   sim.desktop.Add({longPrefix + u"plan.jww - jw_win"});
   const WindowHandle first = sim.desktop.Add({u"plan.jww - jw_win"});
@@ -60,6 +62,7 @@ TEST(SendKey2, FindHostWindowTakesTheFirstMatchAndSeesOnly254Characters) {
 
 TEST(SendKey2, FindWindowByCaptionMatchesTheBeginningOfVisibleTitles) {
   platform::sim::SimPlatform sim;
+  ScopedTargetWnd restore(0);
   sim.desktop.Add({u"Tolvar－線属性"});
   sim.desktop.Add({u"線属性 (hidden)", 0, 0, false});
   const WindowHandle dialog = sim.desktop.Add({u"線属性 - 設定", 0x777});  // owners do not matter
@@ -80,6 +83,7 @@ TEST(SendKey2, FindWindowByCaptionMatchesTheBeginningOfVisibleTitles) {
 
 TEST(SendKey2, SendKeysActivatesTheTargetFirst) {
   platform::sim::SimPlatform sim;
+  ScopedTargetWnd restore(0);
   const WindowHandle host = sim.desktop.Add({u"無題 - jw_win", 0, 0, true, true});
   TargetWnd = host;
   SendKeys(u"a");
@@ -96,13 +100,13 @@ TEST(SendKey2, SendKeysActivatesTheTargetFirst) {
 
 TEST(SendKey2, SendKeysWithoutATargetDoesNothing) {
   platform::sim::SimPlatform sim;
+  ScopedTargetWnd restore(0);
   TargetWnd = 0;
   SendKeys(u"abc");
   TargetWnd = sim.desktop.Add({u"closed"});
   sim.desktop.Close(TargetWnd);
   SendKeys(u"abc");
   EXPECT_TRUE(sim.log.empty()) << platform::sim::Describe(sim.log.front());
-  TargetWnd = 0;
 }
 
 }  // namespace

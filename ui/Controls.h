@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gui.h"
+
 namespace ui {
 
 enum class Align { None, Top, Bottom, Client };
@@ -176,8 +178,8 @@ class Form : public Control {
  public:
   Form() : Control(nullptr) {}
   int clientWidth = 0, clientHeight = 0;
-  std::u16string fontName = u"Tahoma";
-  int fontHeight = 13;
+  std::u16string fontName{platform::kFormFontName};
+  int fontHeight = platform::kFormFontHeight;
   std::function<void()> onShow;
   std::function<void()> onClose;
   bool closed = false;

@@ -6,6 +6,7 @@
 
 #include "platform/Console.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/win32/Win32Text.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ std::vector<std::u16string> CommandLineArguments(int, char**) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide) {
-    for (int i = 1; i < count; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(wide[i]));
+    for (int i = 1; i < count; ++i) args.push_back(win32::FromWide(wide[i], wcslen(wide[i])));
     LocalFree(wide);
   }
   return args;

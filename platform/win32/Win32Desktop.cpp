@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Desktop.h"
 
 #include "platform/win32/Win32Headers.h"
+#include "platform/win32/Win32Text.h"
 
 namespace platform {
 namespace {
@@ -35,7 +36,7 @@ bool Win32Desktop::IsVisible(WindowHandle window) {
 std::u16string Win32Desktop::Title(WindowHandle window) {
   wchar_t buffer[255];
   const int n = GetWindowTextW(H(window), buffer, 255);
-  return std::u16string(reinterpret_cast<const char16_t*>(buffer), n > 0 ? n : 0);
+  return win32::FromWide(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 bool Win32Desktop::Exists(WindowHandle window) {

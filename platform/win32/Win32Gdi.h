@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include <string>
+
+#include "platform/Gui.h"
 #include "platform/win32/Win32Headers.h"
 
 namespace platform::win32 {
@@ -81,14 +84,12 @@ class MemoryDc {
   HDC dc_;
 };
 
-// The form's font, the one every control of the tool and every measurement
-// uses: Tahoma with a character height of 13 pixels.
-inline constexpr int kFormFontHeight = 13;
-inline constexpr const wchar_t* kFormFontName = L"Tahoma";
+// The form's font (platform/Gui.h) as a GDI font.
 inline HFONT CreateFormFont() {
+  static const std::u16string name(kFormFontName);
   return CreateFontW(-kFormFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                     kFormFontName);
+                     reinterpret_cast<const wchar_t*>(name.c_str()));
 }
 
 }  // namespace platform::win32

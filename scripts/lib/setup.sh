@@ -90,5 +90,9 @@ run_fuzzers() {
 
 # Ends every process of the Windows tree's Wine prefix.
 stop_wine() {
-  WINEPREFIX="$TOLVAR_ROOT/build/windows/wineprefix" wineserver -k 2>/dev/null || true
+  (
+    source "$TOLVAR_ROOT/scripts/lib/wine.sh"
+    wine_env "$TOLVAR_ROOT/build/windows/wineprefix"
+    wine_stop
+  )
 }

@@ -27,20 +27,11 @@
 
 #include "platform/win32/Win32Headers.h"
 
-#include <shellapi.h>
-
 #include "support/PurposeRecognizer.h"
+#include "tools/hostsim/HostSimLaunch_win.h"
+#include "tools/hostsim/HostSimOptions_win.h"
 
 namespace {
-
-struct Options {
-  std::wstring log = L"hostsim.log";
-  std::wstring drawing;
-  bool block = false;
-  bool colour1 = false;
-  bool noDialog = false;
-  std::vector<std::wstring> start;  // program and its arguments
-};
 
 Options options;
 HINSTANCE instance;
@@ -163,54 +154,6 @@ std::wstring MainTitle() {
   return (name.empty() ? L"無題" : name) + L" - jw_win";
 }
 
-std::wstring FolderOf(const std::wstring& program) {
-  wchar_t full[MAX_PATH];
-  const DWORD n = GetFullPathNameW(program.c_str(), MAX_PATH, full, nullptr);
-  std::wstring path(full, n > 0 && n < MAX_PATH ? n : 0);
-  const std::size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? L"." : path.substr(0, cut);
-}
-
-// The exchange file as the host leaves it for the program it starts.
-void WriteExchangeFile(const std::wstring& folder) {
-  const std::wstring text = L"file=" + options.drawing + L"\r\n";
-  std::string bytes(text.size() * 2 + 1, '\0');
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
-                                    bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
-  bytes.resize(n > 0 ? n : 0);
-  const std::wstring file = folder + L"\\JWC_TEMP.TXT";
-  if (FILE* f = _wfopen(file.c_str(), L"wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
-std::wstring Quoted(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-  std::wstring out = L"\"";
-  for (wchar_t c : arg) out += c == L'"' ? std::wstring(L"\\\"") : std::wstring(1, c);
-  return out + L"\"";
-}
-
-HANDLE StartProgram() {
-  if (options.start.empty()) return nullptr;
-  const std::wstring folder = FolderOf(options.start[0]);
-  WriteExchangeFile(folder);
-  std::wstring commandLine;
-  for (const auto& arg : options.start)
-    commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(arg);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &process)) {
-    Log("start failed");
-    return nullptr;
-  }
-  CloseHandle(process.hThread);
-  return process.hProcess;
-}
-
 bool PumpMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -220,28 +163,6 @@ bool PumpMessages() {
     DispatchMessageW(&message);
   }
   return true;
-}
-
-void ParseOptions() {
-  int count = 0;
-  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; i < count; ++i) {
-    const std::wstring a = args[i];
-    if (a == L"--log" && i + 1 < count)
-      options.log = args[++i];
-    else if (a == L"--drawing" && i + 1 < count)
-      options.drawing = args[++i];
-    else if (a == L"--block")
-      options.block = true;
-    else if (a == L"--colour1")
-      options.colour1 = true;
-    else if (a == L"--no-dialog")
-      options.noDialog = true;
-    else if (a == L"--start") {
-      for (++i; i < count; ++i) options.start.push_back(args[i]);
-    }
-  }
-  LocalFree(args);
 }
 
 void RegisterClass(const wchar_t* name, WNDPROC proc) {
@@ -258,7 +179,7 @@ void RegisterClass(const wchar_t* name, WNDPROC proc) {
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
   instance = hInstance;
-  ParseOptions();
+  options = ParseOptions();
   logFile = _wfopen(options.log.c_str(), L"wb");
   RegisterClass(L"TolvarHostSimMain", MainProc);
   RegisterClass(L"TolvarHostSimDialog", DialogProc);
@@ -270,7 +191,11 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
   SetForegroundWindow(mainWindow);
   Log("host ready");
 
-  HANDLE child = StartProgram();
+  HANDLE child = nullptr;
+  if (!options.start.empty()) {
+    child = StartProgram(options.start, options.drawing);
+    if (!child) Log("start failed");
+  }
   int exitCode = 0;
   for (;;) {
     const DWORD woke = child ? MsgWaitForMultipleObjects(1, &child, FALSE, INFINITE, QS_ALLINPUT)

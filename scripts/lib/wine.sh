@@ -1,0 +1,52 @@
+# Wine and a display for the Windows programs: one home for the environment,
+# the prefix, Xvfb and the drive paths. Sourced by the CTest runner, the demo
+# and the end-to-end tests; plain sh, so that the runner can use it too.
+
+# The environment of a Wine prefix of our own: code page 932 as the ANSI
+# code page (the host is a Japanese Windows program), no debug output, no
+# Mono or Gecko installer.
+wine_env() {
+  export WINEPREFIX="$1"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export LC_ALL=ja_JP.UTF-8
+}
+
+# Makes $WINEPREFIX on first use, once, even when several programs start
+# together.
+wine_prefix_ready() {
+  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      wineboot -i >/dev/null 2>&1
+      wineserver -w
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Starts Xvfb on a free display (-displayfd: a fixed number would collide
+# with another run on the same machine); sets DISPLAY and WINE_XVFB_PID.
+#   xvfb_start WORKDIR [WIDTHxHEIGHTxDEPTH]
+xvfb_start() {
+  mkdir -p "$1"
+  rm -f "$1/display"
+  Xvfb -displayfd 3 -screen 0 "${2:-1024x768x24}" -nolisten tcp 3>"$1/display" 2>/dev/null &
+  WINE_XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
+  [ -s "$1/display" ] || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(head -n1 "$1/display")"
+}
+
+# Ends the prefix's processes and the X server started here.
+wine_stop() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  [ -n "${WINE_XVFB_PID:-}" ] && kill "$WINE_XVFB_PID" 2>/dev/null || true
+}
+
+# A Unix path as Wine's Z: drive sees it.
+wine_path() {
+  p=$(realpath -m "$1")
+  printf 'Z:%s\n' "$(printf '%s' "$p" | tr '/' '\\')"
+}

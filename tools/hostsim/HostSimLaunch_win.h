@@ -1,0 +1,13 @@
+// How the stand-in host starts a program, as the host starts an external
+// transformation: the exchange file first, then the program in its folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/Win32Headers.h"
+
+// Writes "JWC_TEMP.TXT" (file=DRAWING, in the ANSI code page) into the
+// program's folder and starts `program` (path and arguments) there. The
+// process handle, or nullptr when it could not be started.
+HANDLE StartProgram(const std::vector<std::wstring>& program, const std::wstring& drawing);

@@ -1,0 +1,17 @@
+// The stand-in host's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Options {
+  std::wstring log = L"hostsim.log";
+  std::wstring drawing;
+  bool block = false;
+  bool colour1 = false;
+  bool noDialog = false;
+  std::vector<std::wstring> start;  // program and its arguments
+};
+
+// The options of this process's command line.
+Options ParseOptions();
