@@ -10,6 +10,10 @@
 // Numbers.
 std::int32_t ToInt(std::u16string_view text);
 std::u16string IntToText(std::int64_t value);
+// The same text appended to `out`.
+void AppendIntText(std::u16string& out, std::int64_t value);
+// The value of one hexadecimal digit (either case), -1 for any other unit.
+int HexDigitValue(char16_t u);
 double ToFloat(std::u16string_view text);
 // The general form with at most 15 significant digits, a full stop as the
 // decimal separator, exponent form below 0.00001 or from 1E15 on.

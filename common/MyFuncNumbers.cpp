@@ -14,13 +14,6 @@ bool IsBlank(char16_t u) {
   return u == u' ' || u == u'\t';
 }
 
-int HexValue(char16_t u) {
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  return -1;
-}
-
 // Shortest text of a finite, non-zero value in the general 15-digit form.
 // Returns the number of characters written to `out` (at most 32).
 int FormatGeneral15(double value, char* out) {
@@ -105,8 +98,8 @@ std::int32_t ToInt(std::u16string_view text) {
   const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
   std::uint64_t magnitude = 0;
   for (; i < n; ++i) {
-    const int d =
-        base == 16 ? HexValue(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
+    const int d = base == 16 ? HexDigitValue(text[i])
+                             : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
     if (d < 0) return 0;
     magnitude = magnitude * base + d;
     if (magnitude > limit) return 0;
@@ -205,6 +198,12 @@ void AppendFloatText(std::u16string& out, double value) {
 }
 
 std::u16string IntToText(std::int64_t value) {
+  std::u16string out;
+  AppendIntText(out, value);
+  return out;
+}
+
+void AppendIntText(std::u16string& out, std::int64_t value) {
   char16_t buffer[24];
   char16_t* end = buffer + 24;
   char16_t* p = end;
@@ -215,5 +214,12 @@ std::u16string IntToText(std::int64_t value) {
     magnitude /= 10;
   } while (magnitude);
   if (value < 0) *--p = u'-';
-  return std::u16string(p, end);
+  out.append(p, end);
+}
+
+int HexDigitValue(char16_t u) {
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
 }

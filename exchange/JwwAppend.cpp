@@ -3,24 +3,25 @@
 // (an arc's flatness ratio and a text's word number are mended instead).
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwRules.h"
 #include "exchange/JwwTolerance.h"
 
+using jww::Coincide;
 using jww::DegenerateRing;
 using jww::kTolerance;
 using jww::Zero;
-constexpr auto Near = jww::Coincide;
 
 namespace {
 
-// The fields of a circular solid after its colour: the last one is the code
-// of "sc" and "se", or the inner radius of "so" and "sg".
-void FillRound(TJwwEntSldC& e, double x, double y, double r, double h, double ka, double sa,
-               double da, std::int32_t fl) {
+// Sets the fields of a circular solid after its colour: the last one is the
+// code of "sc" and "se", or the inner radius of "so" and "sg".
+void SetRoundFields(TJwwEntSldC& e, double x, double y, double r, double h, double ka, double sa,
+                    double da, std::int32_t fl) {
   e.cx = x, e.cy = y, e.cr = r, e.he = h, e.ka = ka, e.sa = sa, e.da = da, e.fl = fl;
 }
 
-void FillRound(TJwwEntSldD& e, double x, double y, double r, double h, double ka, double sa,
-               double da, double ri) {
+void SetRoundFields(TJwwEntSldD& e, double x, double y, double r, double h, double ka, double sa,
+                    double da, double ri) {
   e.cx = x, e.cy = y, e.cr = r, e.he = h, e.ka = ka, e.sa = sa, e.da = da, e.ri = ri;
 }
 
@@ -44,8 +45,7 @@ void TJGdata::A_Ltp(std::int32_t ltp, std::int32_t mode) {
 }
 
 void TJGdata::A_Wid(std::int32_t wid) {
-  std::int32_t value = wid == -1 ? CurWid : wid;
-  w_Wid = value < 0 || value > 30000 ? 0 : value;
+  w_Wid = jww::ClampWidth(wid == -1 ? CurWid : wid);
 }
 
 void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col,
@@ -57,11 +57,11 @@ void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
 }
 
 void TJGdata::A_Mbs(std::int32_t mbs) {
-  w_Mbs = mbs < 0 || mbs > 8 ? 0 : mbs;
+  w_Mbs = jww::ClampTextSize(mbs);
 }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
-  w_Font = fnt.empty() || fnt == u"<>" ? CurFont : std::u16string(fnt);
+  w_Font = jww::FontOrCurrent(fnt, CurFont);
 }
 
 void TJGdata::A_PCol(std::int32_t col, std::int32_t mode) {
@@ -70,12 +70,11 @@ void TJGdata::A_PCol(std::int32_t col, std::int32_t mode) {
 }
 
 void TJGdata::A_SCol(std::int32_t col) {
-  w_SlCol = aSCol = col < 0 || col > 0xFFFFFF ? 0 : col;
+  w_SlCol = aSCol = jww::ClampSolidColour(col);
 }
 
 void TJGdata::A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
-  auto channel = [](std::int32_t v) { return v < 0 || v > 255 ? 0 : v; };
-  w_SlCol = aSCol = channel(r) + channel(g) * 256 + channel(b) * 65536;
+  w_SlCol = aSCol = jww::SolidColourOfChannels(r, g, b);
 }
 
 void TJGdata::A_Attr(std::int32_t att) {
@@ -94,7 +93,7 @@ void TJGdata::WithAttr(const TJwwEntAttr& at, std::vector<T>& array, std::int32_
 }
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (Near(ax1, ay1, ax2, ay2)) return;
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& e = AddRecord(kKindLine, EntLine, EntLineN);
   e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
 }
@@ -117,9 +116,9 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, std::int32_
   TJwwEntMark& e = AddRecord(kKindMark, EntMark, EntMarkN);
   e.px = ax, e.py = ay;
   e.att.Col = w_PtCol;
-  e.bai = Zero(abai) ? 1 : abai;
+  e.bai = jww::MarkScale(abai);
   e.ang = aang;
-  e.cod = acod < -7 || acod > 11 ? -3 : acod;
+  e.cod = jww::MarkCode(acod);
 }
 
 void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
@@ -168,7 +167,7 @@ void TJGdata::A_Text(const TJwwEntAttr& at, std::int32_t ano, double ax1, double
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-  if (Near(lx1, ly1, lx2, ly2) || (Zero(tx2) && Zero(ty2))) return;
+  if (Coincide(lx1, ly1, lx2, ly2) || (Zero(tx2) && Zero(ty2))) return;
   std::u16string text =
       RemoveSpaces(m).empty() ? DimensionMeasure(lx1, ly1, lx2, ly2) : std::u16string(m);
   TJwwEntDim& e = AddRecord(kKindDim, EntDim, EntDimN);
@@ -194,7 +193,7 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (Near(ax1, ay1, ax2, ay2)) return;
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
   TJwwEntSld2& e = AddRecord(kKindSolid2, EntSld2, EntSld2N);
   e.Color = w_SlCol;
   e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
@@ -205,7 +204,8 @@ void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-  if (Near(ax1, ay1, ax2, ay2) || Near(ax2, ay2, ax3, ay3) || Near(ax3, ay3, ax1, ay1)) return;
+  if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) || Coincide(ax3, ay3, ax1, ay1))
+    return;
   TJwwEntSld3& e = AddRecord(kKindSolid3, EntSld3, EntSld3N);
   e.Color = w_SlCol;
   e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2, e.x3 = ax3, e.y3 = ay3;
@@ -218,12 +218,14 @@ void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  if (Near(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (Near(ax1, ay1, ax3, ay3)) return;
-  if (Near(ax1, ay1, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (Near(ax2, ay2, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (Near(ax2, ay2, ax4, ay4)) return;
-  if (Near(ax3, ay3, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  const double x[] = {ax1, ax2, ax3, ax4}, y[] = {ay1, ay2, ay3, ay4};
+  const jww::Solid4Corners corners =
+      jww::ReduceSolid4([&](int p, int q) { return Coincide(x[p], y[p], x[q], y[q]); });
+  if (corners.count == 0) return;
+  if (corners.count == 3) {
+    const auto [a, b, c] = corners.three;
+    return A_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]);
+  }
   TJwwEntSld4& e = AddRecord(kKindSolid4, EntSld4, EntSld4N);
   e.Color = w_SlCol;
   e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2, e.x3 = ax3, e.y3 = ay3, e.x4 = ax4, e.y4 = ay4;
@@ -238,10 +240,10 @@ void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, std::int32_t acod) {
-  if (ar <= kTolerance || Zero(ah) || (acod != 0 && acod != 5 && acod != 100 && acod != -1)) return;
+  if (ar <= kTolerance || Zero(ah) || !jww::IsSolidCCode(acod)) return;
   TJwwEntSldC& e = AddRecord(kKindSolidC, EntSldC, EntSldCN);
   e.Color = w_SlCol;
-  FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+  SetRoundFields(e, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -251,10 +253,10 @@ void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, std::int32_t acod) {
-  if (ar <= kTolerance || Zero(ah) || (acod != 0 && acod != 100)) return;
+  if (ar <= kTolerance || Zero(ah) || !jww::IsSolidDCode(acod)) return;
   TJwwEntSldC& e = AddRecord(kKindSolidE, EntSldE, EntSldEN);
   e.Color = w_SlCol;
-  FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+  SetRoundFields(e, ax, ay, ar, ah, aka, asa, ada, acod);
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -267,7 +269,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
   if (DegenerateRing(ar, ah, ari)) return;
   TJwwEntSldD& e = AddRecord(kKindSolidO, EntSldO, EntSldON);
   e.Color = w_SlCol;
-  FillRound(e, ax, ay, ar, ah, aka, asa, ada, ari);
+  SetRoundFields(e, ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -280,7 +282,7 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
   if (DegenerateRing(ar, ah, ari)) return;
   TJwwEntSldD& e = AddRecord(kKindSolidG, EntSldG, EntSldGN);
   e.Color = w_SlCol;
-  FillRound(e, ax, ay, ar, ah, aka, asa, ada, ari);
+  SetRoundFields(e, ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,

@@ -13,7 +13,8 @@ namespace {
 // Esc is looked at before every hundredth position of the drawing order.
 constexpr std::int32_t kEscPollEvery = 100;
 
-std::int32_t Or(std::int32_t override, std::int32_t stored) {
+// The override, unless it is -1: then the stored value.
+std::int32_t OverrideOr(std::int32_t override, std::int32_t stored) {
   return override != -1 ? override : stored;
 }
 bool InLayerRange(std::int32_t v) {
@@ -23,35 +24,35 @@ bool InLayerRange(std::int32_t v) {
 }  // namespace
 
 void TJGdata::EmitLayer(const TJwwEntAttr& att, const Overrides& o) {
-  S_LGrp(InLayerRange(o.a1) ? o.a1 : att.LGrp);
-  S_Lay(InLayerRange(o.a2) ? o.a2 : att.Lay);
+  S_LGrp(InLayerRange(o.layerGroup) ? o.layerGroup : att.LGrp);
+  S_Lay(InLayerRange(o.layer) ? o.layer : att.Lay);
 }
 
 void TJGdata::EmitLineAttributes(const TJwwEntAttr& att, const Overrides& o) {
-  S_Col(Or(o.a3, att.Col), 0);
-  S_Ltp(Or(o.a4, att.Ltp), 0);
-  S_Wid(Or(o.a5, att.Wid));
+  S_Col(OverrideOr(o.colour, att.Col), 0);
+  S_Ltp(OverrideOr(o.lineType, att.Ltp), 0);
+  S_Wid(OverrideOr(o.width, att.Wid));
 }
 
 void TJGdata::EmitTextAttributes(const TJwwEntText& text, const Overrides& o) {
-  if (o.a6 == -1)
+  if (o.textColour == -1)
     S_Mjs(text.cn, text.mw, text.mh, text.md, text.att.Col, 0);
   else
-    S_Mjs(0, text.mw, text.mh, text.md, o.a6, 0);
-  S_Mbs(Or(o.a7, text.cc));
+    S_Mjs(0, text.mw, text.mh, text.md, o.textColour, 0);
+  S_Mbs(OverrideOr(o.textSize, text.cc));
   S_Font(text.fo);
 }
 
 void TJGdata::EmitSolidColour(const TJwwEntAttr& att, std::int32_t color, const Overrides& o) {
-  if (o.a3 == -1) {
+  if (o.colour == -1) {
     if (att.Col == 10)
       S_SCol(color);
     else
       S_Col(att.Col, 0);
-  } else if (o.a3 == 10) {
-    S_SCol(o.a8);
+  } else if (o.colour == 10) {
+    S_SCol(o.solidColour);
   } else {
-    S_Col(o.a3, 0);
+    S_Col(o.colour, 0);
   }
 }
 
@@ -65,7 +66,7 @@ void TJGdata::EmitSolidHead(const TJwwEntAttr& att, std::int32_t color, const Ov
                             bool width) {
   EmitLayer(att, o);
   EmitSolidColour(att, color, o);
-  if (width) S_Wid(Or(o.a5, att.Wid));
+  if (width) S_Wid(OverrideOr(o.width, att.Wid));
   S_Attr(att.Attr);
 }
 
@@ -117,13 +118,15 @@ void TJGdata::EmitEntity(std::int32_t position, const Overrides& o) {
     }
     case kKindPoint: {
       const auto& e = EntPnt[i];
-      EmitLayer(e.att, o), S_PCol(Or(o.a3, e.att.Col), 0), S_Wid(Or(o.a5, e.att.Wid));
+      EmitLayer(e.att, o), S_PCol(OverrideOr(o.colour, e.att.Col), 0),
+          S_Wid(OverrideOr(o.width, e.att.Wid));
       S_Attr(e.att.Attr);
       return S_Ten(e.px, e.py);
     }
     case kKindMark: {
       const auto& e = EntMark[i];
-      EmitLayer(e.att, o), S_PCol(Or(o.a3, e.att.Col), 0), S_Wid(Or(o.a5, e.att.Wid));
+      EmitLayer(e.att, o), S_PCol(OverrideOr(o.colour, e.att.Col), 0),
+          S_Wid(OverrideOr(o.width, e.att.Wid));
       S_Attr(e.att.Attr);
       return S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
     }

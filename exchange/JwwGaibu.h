@@ -428,8 +428,10 @@ class TJGdata {
   void WithAttr(const TJwwEntAttr& at, std::vector<T>& array, std::int32_t& count, Plain plain);
 
   // The re-emission's emitters; `o` holds a1 to a8.
+  // The values S_EntAll and S_EntAllp write instead of the stored ones
+  // (their arguments a1 to a8 in order); -1 keeps what is stored.
   struct Overrides {
-    std::int32_t a1, a2, a3, a4, a5, a6, a7, a8;
+    std::int32_t layerGroup, layer, colour, lineType, width, textColour, textSize, solidColour;
   };
   void EmitLayer(const TJwwEntAttr& att, const Overrides& o);
   void EmitLineAttributes(const TJwwEntAttr& att, const Overrides& o);

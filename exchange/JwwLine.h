@@ -18,20 +18,11 @@ class JwwLine {
   }
   JwwLine& Int(std::int64_t v) {
     if (!text_.empty()) text_ += u' ';
-    return Joined(v);
+    return JoinedToWord(v);
   }
   // The value joined to the word, without a blank (lc5).
-  JwwLine& Joined(std::int64_t v) {
-    char16_t buffer[24];
-    char16_t* p = buffer + 24;
-    std::uint64_t magnitude =
-        v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    do {
-      *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude);
-    if (v < 0) *--p = u'-';
-    text_.append(p, buffer + 24);
+  JwwLine& JoinedToWord(std::int64_t v) {
+    AppendIntText(text_, v);
     return *this;
   }
   // Upper-case hexadecimal without leading zeros, as a 32-bit value.

@@ -30,11 +30,8 @@ TJGdata::~TJGdata() {
 }
 
 void TJGdata::DataInit() {
-  w_IPNo = 0;
-  w_Attr = 0;
+  EndEntity();  // the per-entity state
   w_CrvNo = 0;
-  w_CrvFl = false;
-  w_DimFl = false;
   S_Init();
 
   MojiCode = false;

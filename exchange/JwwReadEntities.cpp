@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/JwwFields.h"
+#include "exchange/JwwRules.h"
 
 namespace {
 
@@ -21,11 +22,9 @@ bool Coincide(Point p, Point q) {
 
 // The position of a text command word, -1 for any other field.
 int TextWordNo(View f0) {
-  static constexpr View kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
   if (f0.size() != 2) return -1;
-  for (int k = 0; k < 10; ++k)
-    if (f0 == kWords[k]) return k;
+  for (std::size_t k = 0; k < jww::kTextWords.size(); ++k)
+    if (f0 == jww::kTextWords[k]) return static_cast<int>(k);
   return -1;
 }
 

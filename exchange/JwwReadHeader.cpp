@@ -1,6 +1,9 @@
 // The reader's lines that are not entities: header values, layer tables,
 // attribute lines, curve and dimension markers, indicated points.
+#include <algorithm>
+
 #include "exchange/JwwFields.h"
+#include "exchange/JwwRules.h"
 
 namespace {
 
@@ -16,11 +19,7 @@ bool Begins(View f0, View word) {
 // The one character at `at` read as a hexadecimal digit; 0 when there is none.
 std::int32_t HexDigitAt(View f0, std::size_t at) {
   if (at >= f0.size()) return 0;
-  const char16_t u = f0[at];
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  return 0;
+  return std::max(0, HexDigitValue(f0[at]));
 }
 
 bool InTable(std::int32_t index, std::size_t size) {
@@ -152,7 +151,7 @@ bool TJGdata::ApplyAttributeLine(const Fields& f) {
     }
   } else if (Begins(f0, u"cc")) {
     const char16_t digit = f0.size() > 2 ? f0[2] : u'x';
-    w_Mbs = digit >= u'0' && digit <= u'8' ? digit - u'0' : 0;
+    w_Mbs = jww::ClampTextSize(digit - u'0');
   } else if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
     // Attribute markers apply to the next entity only and leave a curve open.
     w_Attr |= 1 << (f0[1] - u'1');

@@ -7,6 +7,7 @@
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwLine.h"
+#include "exchange/JwwRules.h"
 #include "exchange/JwwTolerance.h"
 
 namespace {
@@ -16,10 +17,9 @@ using jww::DegenerateRing;
 using jww::kTolerance;
 using jww::Zero;
 
-const char16_t* TextWord(std::int32_t no) {
-  static constexpr const char16_t* kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                               u"cp", u"ct", u"ck", u"cz", u"c2"};
-  return no >= 1 && no <= 9 ? kWords[no] : kWords[0];
+// A word number outside 0..9 writes "ch".
+std::u16string_view TextWord(std::int32_t no) {
+  return jww::kTextWords[no >= 1 && no <= 9 ? static_cast<std::size_t>(no) : 0];
 }
 
 }  // namespace
@@ -81,9 +81,9 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t co
   SendMem(JwwLine(u"pt")
               .Num(x)
               .Num(y)
-              .Num(Zero(bai) ? 1 : bai)
+              .Num(jww::MarkScale(bai))
               .Num(ang)
-              .Int(cod < -7 || cod > 11 ? -3 : cod)
+              .Int(jww::MarkCode(cod))
               .Take());
 }
 
@@ -131,24 +131,26 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-  if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-  if (Coincide(x1, y1, x3, y3)) return;
-  if (Coincide(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-  if (Coincide(x2, y2, x4, y4)) return;
-  if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  const double x[] = {x1, x2, x3, x4}, y[] = {y1, y2, y3, y4};
+  const jww::Solid4Corners corners =
+      jww::ReduceSolid4([&](int p, int q) { return Coincide(x[p], y[p], x[q], y[q]); });
+  if (corners.count == 0) return;
+  if (corners.count == 3) {
+    const auto [a, b, c] = corners.three;
+    return S_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]);
+  }
   WriteSolid(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        std::int32_t cod) {
-  if (r <= kTolerance || Zero(h) || (cod != 0 && cod != 5 && cod != 100 && cod != -1)) return;
+  if (r <= kTolerance || Zero(h) || !jww::IsSolidCCode(cod)) return;
   SendMem(JwwLine(u"sc").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        std::int32_t cod) {
-  if (r <= kTolerance || Zero(h) || (cod != 0 && cod != 100)) return;
+  if (r <= kTolerance || Zero(h) || !jww::IsSolidDCode(cod)) return;
   SendMem(JwwLine(u"se").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
 }
 

@@ -5,6 +5,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwLine.h"
+#include "exchange/JwwRules.h"
 
 void TJGdata::SendMem(std::u16string s) {
   // A buffered line must stay one line in the saved file: a line break that
@@ -40,7 +41,7 @@ void TJGdata::S_Lay(std::int32_t lay) {
 void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
   const std::int32_t value = mode == 1 ? NormCol(col) : col;
   if (!w_FlgCol && value == w_Col) return;
-  SendMem(JwwLine(u"lc").Joined(value).Take());
+  SendMem(JwwLine(u"lc").JoinedToWord(value).Take());
   w_Col = value;
   w_FlgCol = false;
   w_FlgSCol = false;
@@ -49,16 +50,15 @@ void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
 void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
   const std::int32_t value = mode == 1 ? NormLtp(ltp) : ltp;
   if (!w_FlgLtp && value == w_Ltp) return;
-  SendMem(JwwLine(u"lt").Joined(value).Take());
+  SendMem(JwwLine(u"lt").JoinedToWord(value).Take());
   w_Ltp = value;
   w_FlgLtp = false;
 }
 
 void TJGdata::S_Wid(std::int32_t wid) {
-  std::int32_t value = wid == -1 ? CurWid : wid;
-  if (value < 0 || value > 30000) value = 0;
+  const std::int32_t value = jww::ClampWidth(wid == -1 ? CurWid : wid);
   if (!WidF || (!w_FlgWid && value == w_Wid)) return;
-  SendMem(JwwLine(u"lw").Joined(value).Take());
+  SendMem(JwwLine(u"lw").JoinedToWord(value).Take());
   w_Wid = value;
   w_FlgWid = false;
 }
@@ -73,22 +73,22 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
     SendMem(JwwLine(u"cn0").Num(mw).Num(mh).Num(md).Int(col).Take());
     w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
   } else {
-    SendMem(JwwLine(u"cn").Joined(mjs).Take());
+    SendMem(JwwLine(u"cn").JoinedToWord(mjs).Take());
   }
   w_Mjs = mjs;
   w_FlgMjs = false;
 }
 
 void TJGdata::S_Mbs(std::int32_t mbs) {
-  const std::int32_t value = mbs < 0 || mbs > 8 ? 0 : mbs;
+  const std::int32_t value = jww::ClampTextSize(mbs);
   if (!w_FlgMbs && value == w_Mbs) return;
-  SendMem(JwwLine(u"cc").Joined(value).Take());
+  SendMem(JwwLine(u"cc").JoinedToWord(value).Take());
   w_Mbs = value;
   w_FlgMbs = false;
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string value(fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt);
+  const std::u16string value(jww::FontOrCurrent(fnt, CurFont));
   if (!w_FlgFont && value == w_Font) return;
   SendMem(u"cn\"$" + value);
   w_Font = value;
@@ -98,13 +98,13 @@ void TJGdata::S_Font(std::u16string_view fnt) {
 void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
   const std::int32_t value = mode == 1 ? NormCol(col) : col;
   if (!w_FlgPCol && value == w_PtCol) return;
-  SendMem(JwwLine(u"pn").Joined(value).Take());
+  SendMem(JwwLine(u"pn").JoinedToWord(value).Take());
   w_PtCol = value;
   w_FlgPCol = false;
 }
 
 void TJGdata::S_SCol(std::int32_t col) {
-  const std::int32_t value = col < 0 || col > 0xFFFFFF ? 0 : col;
+  const std::int32_t value = jww::ClampSolidColour(col);
   // Colour 10 is a line colour too: written whenever 10 is not the colour
   // last written, and afterwards it is.
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && value == w_SlCol) return;
@@ -116,8 +116,7 @@ void TJGdata::S_SCol(std::int32_t col) {
 }
 
 void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
-  auto channel = [](std::int32_t v) { return v < 0 || v > 255 ? 0 : v; };
-  S_SCol(channel(r) + channel(g) * 256 + channel(b) * 65536);
+  S_SCol(jww::SolidColourOfChannels(r, g, b));
 }
 
 void TJGdata::S_Attr(std::int32_t att) {

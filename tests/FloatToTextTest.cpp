@@ -37,7 +37,7 @@ std::string Reference(double v) {
   return TrimFraction(fixed);
 }
 
-TEST(FloatToText, ListedForms) {
+TEST(FloatToText, TypicalValuesInTheGeneral15DigitForm) {
   struct Case {
     double value;
     std::u16string_view expected;

@@ -16,7 +16,7 @@ using platform::sim::SimEventLog;
 using Kind = SimEvent::Kind;
 
 // The worked results of the line-attribute dialog's key strings.
-TEST(LineAttrKeys, WorkedResults) {
+TEST(LineAttrKeys, KeyStringsOfTypicalPurposes) {
   struct Case {
     int c, t, w;
     bool control;

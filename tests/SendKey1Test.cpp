@@ -46,7 +46,7 @@ void CheckAll(const std::vector<PlaybackCase>& cases) {
   }
 }
 
-TEST(SendKey1, WorkedExamples) {
+TEST(SendKey1, CutsGroupsAndPlaysEachAfterTheWait) {
   CheckAll({
       {"@SC",
        u"@SC",

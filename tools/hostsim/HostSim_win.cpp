@@ -27,7 +27,7 @@
 
 #include "platform/win32/Win32Headers.h"
 
-#include "support/PurposeRecognizer.h"
+#include "support/PurposeRecogniser.h"
 #include "tools/hostsim/HostSimLaunch_win.h"
 #include "tools/hostsim/HostSimOptions_win.h"
 

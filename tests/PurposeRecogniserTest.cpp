@@ -1,4 +1,4 @@
-#include "support/PurposeRecognizer.h"
+#include "support/PurposeRecogniser.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 // The stand-in host must take back every purpose the tool can compose, and
 // no other: otherwise the end-to-end test could pass on a wrong key.
-TEST(PurposeRecognizer, TakesBackEveryComposedPurpose) {
+TEST(PurposeRecogniser, TakesBackEveryComposedPurpose) {
   for (bool control : {false, true})
     for (int c : {-1, 1, 8, 9, 101, 116})
       for (int t : {-1, 1, 5, 12, 31, 45})
@@ -23,7 +23,7 @@ TEST(PurposeRecognizer, TakesBackEveryComposedPurpose) {
         }
 }
 
-TEST(PurposeRecognizer, RejectsStringsNoPurposeGives) {
+TEST(PurposeRecogniser, RejectsStringsNoPurposeGives) {
   for (std::u16string_view keys : {u"{TAB 40} {ENTER}", u"{TAB} {TAB 3} ", u"a{ENTER}",
                                    u"{TAB} {TAB 27} {ENTER}", u"~{TAB}99999{TAB}{ENTER}"}) {
     SCOPED_TRACE(testing::Message() << keys.size());

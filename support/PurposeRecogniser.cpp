@@ -1,4 +1,4 @@
-#include "support/PurposeRecognizer.h"
+#include "support/PurposeRecogniser.h"
 
 #include <algorithm>
 #include <cstdio>
