@@ -108,11 +108,20 @@ TEST(FloatToText, AgreesWithTheGeneralFormOnABroadSample) {
 // value, as the library's exact conversion does.
 TEST(FloatToText, ToFloatAgreesWithTheExactConversion) {
   std::mt19937_64 random(7);
-  std::uniform_int_distribution<std::int64_t> mantissa(-999999999999999, 999999999999999);
+  // Mantissas of 1 to 19 digits: the fast path must end exactly where its
+  // exactness does (at 15), not a digit later.
+  std::uniform_int_distribution<int> digits(1, 19);
   std::uniform_int_distribution<int> decimals(0, 25);
+  auto mantissa = [&] {
+    const int n = digits(random);
+    std::string text = random() % 2 ? "-" : "";
+    text += static_cast<char>('1' + random() % 9);
+    for (int k = 1; k < n; ++k) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
   int mismatches = 0;
-  for (int i = 0; i < 50000; ++i) {
-    std::string text = std::to_string(mantissa(random));
+  for (int i = 0; i < 100000; ++i) {
+    std::string text = mantissa();
     const int d = decimals(random);
     const std::size_t digitsAt = text[0] == '-' ? 1 : 0;
     while (static_cast<int>(text.size() - digitsAt) <= d) text.insert(digitsAt, "0");

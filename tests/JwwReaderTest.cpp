@@ -444,8 +444,22 @@ TEST(JwwReader, HostileFiles) {
                 ->EntCircN,
             1);
   EXPECT_EQ(readBytes(std::string("ci 1 2 3\0\0\0", 11))->EntCircN, 1);
-  // One line of 100 MB: a single field that no row takes.
-  EXPECT_EQ(readBytes(std::string(100u << 20, 'x'))->EntN, 0);
+  // One line of 100 MB: a single field that no row takes. Its bytes are read
+  // once, in pieces of the reader's block size, not again for every piece.
+  struct CountingFiles : platform::sim::FailingFiles {
+    using FailingFiles::FailingFiles;
+    long long Read(platform::FileHandle file, char* data, std::size_t size) override {
+      const long long got = FailingFiles::Read(file, data, size);
+      ++calls, bytes += got > 0 ? got : 0;
+      return got;
+    }
+    long long calls = 0, bytes = 0;
+  } counting(*platform::Native().files, platform::sim::FailingFiles::Step::None);
+  platform::ScopedServices scope({nullptr, nullptr, nullptr, &counting, nullptr});
+  constexpr long long kLine = 100ll << 20;
+  EXPECT_EQ(readBytes(std::string(kLine, 'x'))->EntN, 0);
+  EXPECT_EQ(counting.bytes, kLine);
+  EXPECT_LE(counting.calls, kLine / (1 << 18) + 2);
 }
 
 TEST(JwwReader, TheFileDecidesMojiCode) {

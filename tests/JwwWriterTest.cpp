@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cmath>
 
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
@@ -9,34 +9,11 @@
 #include "support/ExchangeGenerator.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
+#include "tests/WriterSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The buffered lines, one per line of the result, for readable comparisons.
-std::string Buffer(const TJGdata& jg) {
-  std::string out;
-  for (std::int32_t k = 0; k < jg.t_MemN; ++k)
-    out += Narrow(jg.t_Mem[static_cast<std::size_t>(k)]) + "\n";
-  return out;
-}
-
-struct WriteCase {
-  const char* label;
-  std::function<void(TJGdata&)> write;
-  const char* lines;
-};
-
-void RunWrites(const std::vector<WriteCase>& cases) {
-  for (const WriteCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    TJGdata jg;
-    jg.S_Init();
-    c.write(jg);
-    EXPECT_EQ(Buffer(jg), c.lines);
-  }
-}
 
 TEST(JwwWriter, AttributeCommandsLeaveOutRepeats) {
   RunWrites({
@@ -119,6 +96,15 @@ TEST(JwwWriter, EntityCommandsDropDegenerateGeometry) {
          g.S_Line(1, 1, 1, 1), g.S_Line(1, 1, 1, 1.00000000001), g.S_Line(1, 1, 1, 1.000000001);
        },
        "1 1 1 1.000000001\n"},
+      {"the tolerance's edges: points 1e-10 apart are distinct, a radius of 1e-10 is zero",
+       [](TJGdata& g) {
+         const double below = std::nextafter(1e-10, 0.0), above = std::nextafter(1e-10, 1.0);
+         g.S_Line(0, 0, below, 0), g.S_Line(0, 0, 0, below), g.S_Line(0, 0, 1e-10, 0);
+         g.S_Circle(0, 0, 1e-10), g.S_Circle(0, 0, above);
+         g.S_Arc(0, 0, 1, 0, 90, 1e-10, 0), g.S_Arc(0, 0, 1, 0, 90, above, 0);
+         g.S_Solid2(0, 0, below, below), g.S_Solid2(0, 0, 1e-10, below);
+       },
+       "0 0 1E-10 0\nci 0 0 1E-10\nci 0 0 1 0 90 1E-10 0\nsl 0 0 1E-10 1E-10\n"},
       {"circles and arcs",
        [](TJGdata& g) {
          g.S_Circle(0, 0, 0), g.S_Circle(0, 0, -1), g.S_Arc(0, 0, 1, 0, 90, -1, 0),
@@ -209,265 +195,6 @@ TEST(JwwWriter, SavingTheBuffer) {
   for (int k = 0; k < 1001; ++k) jg.S_Ten(k, 0);
   EXPECT_EQ(jg.t_Mem.size(), 2000u);
   EXPECT_EQ(jg.t_Mem[999], u"pt 999 0");
-}
-
-TEST(JwwAppend, SettersAndAppenders) {
-  TJGdata jg;
-  TJGdataProbe p(jg);
-  jg.CurWid = 50;
-  jg.A_Wid(-1);
-  EXPECT_EQ(p.Wid(), 50);
-  jg.A_Wid(30001);
-  EXPECT_EQ(p.Wid(), 0);
-  struct AttrCase {
-    std::int32_t in, out;
-  } attrs[] = {{24, 16}, {8, 8}, {32, 0}, {15, 15}};
-  for (auto a : attrs) {
-    jg.A_Attr(a.in);
-    EXPECT_EQ(p.Attr(), a.out);
-  }
-  jg.A_Attr(0);
-  jg.A_SColRGB(300, 1, 2);
-  EXPECT_EQ(p.SlCol(), 131328);
-  EXPECT_EQ(jg.aSCol, 131328);
-  jg.A_SCol(-1);
-  EXPECT_EQ(jg.aSCol, 0);
-  jg.A_Col(3, 0);
-  EXPECT_EQ(jg.aCol, 192 * 256);
-  jg.CurMjs = 0, jg.CurMjsW = 7;
-  jg.A_Mjs(11, 1, 1, 1, 1, 0);
-  EXPECT_EQ(p.Mjs(), 0);
-  EXPECT_EQ(p.MjsW(), 7);
-  jg.CurFont = u"F";
-  jg.A_Font(u"<>");
-  EXPECT_EQ(p.Font(), u"F");
-
-  jg.A_Line(0, 0, 0, 0);
-  EXPECT_EQ(jg.EntN, 0);
-  jg.A_Line(0, 0, 1, 0);
-  EXPECT_EQ(jg.EntLine.size(), 1000u);
-  EXPECT_EQ(jg.EntLine[0].att.Col, 3);
-  jg.A_Circle(0, 0, 0);
-  jg.A_Circle(0, 0, -1);
-  jg.A_Arc(0, 0, 1, 0, 90, 0, 0);
-  EXPECT_EQ(jg.EntArc[0].he, 1);
-  jg.A_PCol(6, 0);
-  jg.A_Mark(0, 0, 0, 0, 12);
-  EXPECT_EQ(jg.EntMark[0].cod, -3);
-  EXPECT_EQ(jg.EntMark[0].bai, 1);
-  EXPECT_EQ(jg.EntMark[0].att.Col, 6);
-  jg.A_Text(10, 0, 0, 1, 0, u"  lead");
-  EXPECT_EQ(jg.EntText[0].no, 0);
-  EXPECT_EQ(jg.EntText[0].st, u"  lead");
-  jg.A_Text(1, 0, 0, 0, 0, u"x");
-  jg.A_Text(1, 0, 0, 1, 0, u" \u3000\x01");
-  EXPECT_EQ(jg.EntTextN, 1);
-  jg.A_Dim(0, 0, 3, 4, 0, 0, 1, 0, u" ");
-  EXPECT_EQ(jg.EntDim[0].txt.st, u"5");
-  EXPECT_EQ(jg.EntDim[0].txt.no, 2);
-  jg.A_Solid4(0, 0, 1, 0, 1, 0, 0, 1);  // P2 = P3: a triangle P1, P2, P4
-  ASSERT_EQ(jg.EntSld3N, 1);
-  EXPECT_EQ(jg.EntSld3[0].x3, 0);
-  EXPECT_EQ(jg.EntSld3[0].y3, 1);
-  jg.A_Solid4(0, 0, 1, 0, 0, 0, 0, 1);  // P1 = P3: nothing
-  jg.A_SolidC(0, 0, 1, 1, 0, 0, 0, 3);
-  jg.A_SolidD(0, 0, 1, 1, 0, 0, 0, 5);
-  jg.A_SolidO(0, 0, 1, 1, 0, 0, 0, 1);
-  EXPECT_EQ(jg.EntN, 6);
-  EXPECT_EQ(jg.EntNo[5].yn, kKindSolid3);
-}
-
-TEST(JwwAppend, ExplicitAttributes) {
-  TJGdata jg;
-  const TJwwEntAttr at{4, 1, 2, 7, 5, 9, 16};
-  jg.A_Ten(at, 1, 1);
-  EXPECT_EQ(jg.EntPnt[0].att, at);
-  jg.A_Line(at, 1, 1, 1, 1);  // rejected: nothing is touched
-  EXPECT_EQ(jg.EntLineN, 0);
-  jg.A_Mjs(3, 0, 0, 0, 0, 0);
-  jg.A_Dim(at, 0, 0, 1, 0, 0, 0, 1, 0, u"d");
-  EXPECT_EQ(jg.EntDim[0].att, at);
-  EXPECT_EQ(jg.EntDim[0].lin.att, at);
-  TJwwEntAttr text = at;
-  text.Col = jg.Mojisyu[3].col;
-  EXPECT_EQ(jg.EntDim[0].txt.att, text);
-  jg.A_Solid4(at, 0, 0, 0, 0, 1, 0, 1, 1);  // reduced: keeps the working attributes
-  EXPECT_EQ(jg.EntSld3[0].att.Col, 1);
-}
-
-TEST(JwwEmit, OverridesAndOrder) {
-  TJGdata jg;
-  TJGdataProbe p(jg);
-  // The circle closes the first curve: the line after it belongs to none.
-  p.Lines({u"lg1", u"ly2", u"lc3", u"pl", u"0 0 1 0", u"ci 0 0 1", u"1 0 1 1", u"#", u"pl",
-           u"5 5 6 6", u"#", u"BL 0 0 b", u"lc10 255", u"sl 0 0 1 1", u"cn3", u"ch 0 0 1 0 \"t",
-           u"0 0 2 2"});
-  jg.S_Init();
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(Buffer(jg),
-            "lg1\nly2\nlc3\nlt1\n0 0 1 0\nci 0 0 1\n1 0 1 1\n5 5 6 6\nlc10 255\nsl 0 0 1 1\n"
-            "cn3\ncc0\ncn\"$<ＭＳ ゴシック>\nch 0 0 1 0 \"t\n0 0 2 2\n");
-  jg.StopJwwGaibu();
-  jg.S_Init();
-  jg.S_EntAllp(0, 16, 5, -1, -1, 6, 2, 99);
-  EXPECT_EQ(
-      Buffer(jg),
-      "lg0\nly2\nlc5\nlt1\nci 0 0 1\n1 0 1 1\nsl 0 0 1 1\ncn0 3 3 0 6\ncc2\n"
-      "cn\"$<ＭＳ ゴシック>\nch 0 0 1 0 \"t\n0 0 2 2\npl\n0 0 1 0\n#\npl\n5 5 6 6\n#\nlg1\nly2\n");
-}
-
-TEST(JwwEmit, EscEndsTheWalk) {
-  platform::sim::SimPlatform sim;
-  TJGdata jg;
-  for (int k = 0; k < 250; ++k) jg.A_Line(0, 0, k + 1, 0);
-  jg.S_Init();
-  sim.keyboard.EscRule([](int poll) { return poll == 3; });
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(sim.keyboard.EscPolls(), 3);  // before positions 0, 100 and 200
-  EXPECT_EQ(Buffer(jg), "");              // the closing layer commands repeat what was written
-  jg.Zusun = true;
-  sim.keyboard.HoldEsc(true);
-  sim.keyboard.EscRule(nullptr);
-  jg.S_Init();
-  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(Buffer(jg), "lg0\nly0\n");
-}
-
-// Curve numbers are the caller's to set: the walk's cost and its Esc polls
-// follow the curves that lines carry, not the size of their numbers.
-TEST(JwwEmit, CurvesOfAnyNumber) {
-  platform::sim::SimPlatform sim;
-  TJGdata jg;
-  for (int k = 0; k < 4; ++k) jg.A_Line(0, 0, k + 1, 0);
-  jg.EntLine[0].CrvNo = 2147483647;
-  jg.EntLine[1].CrvNo = 7;
-  jg.EntLine[2].CrvNo = 2147483647;
-  jg.EntLine[3].CrvNo = 7;
-  jg.S_Init();
-  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(Buffer(jg), "lg0\nly0\nlc1\nlt1\npl\n0 0 2 0\n0 0 4 0\n#\npl\n0 0 1 0\n0 0 3 0\n#\n");
-  EXPECT_EQ(sim.keyboard.EscPolls(), 3);  // before position 0, then once per curve
-}
-
-// Read, write every entity, save, read again: the same entities in the same
-// order with the same geometry and the attributes the writer carries.
-void ExpectRoundTrip(const std::u16string& source, bool polylines) {
-  TJGdata first;
-  ASSERT_TRUE(first.OpenTempFile(source));
-  first.S_Init();
-  if (polylines)
-    first.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-  else
-    first.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-  TempFolder folder;
-  const std::u16string saved = folder.File(u"JWC_TEMP.TXT");
-  ASSERT_TRUE(first.SaveTempFile(saved));
-  TJGdata second;
-  ASSERT_TRUE(second.OpenTempFile(saved));
-  // The entities the writer keeps, in the order it writes them.
-  std::vector<TJwwEntNo> expected;
-  for (std::int32_t pass = 0; pass < (polylines ? 2 : 1); ++pass)
-    for (std::int32_t i = 0; i < first.EntN; ++i) {
-      const TJwwEntNo at = first.EntNo[static_cast<std::size_t>(i)];
-      if (at.yn == kKindBlock || at.yn == kKindSolidC || at.yn == kKindSolidE) {
-        if (at.yn == kKindBlock) continue;
-        const auto& s = at.yn == kKindSolidC ? first.EntSldC[static_cast<std::size_t>(at.no)]
-                                             : first.EntSldE[static_cast<std::size_t>(at.no)];
-        if (s.fl != 0 && s.fl != 100 && !(at.yn == kKindSolidC && (s.fl == 5 || s.fl == -1)))
-          continue;
-      }
-      const bool curve =
-          at.yn == kKindLine && first.EntLine[static_cast<std::size_t>(at.no)].CrvNo > 0;
-      if (polylines && (pass == 0) == curve) continue;
-      expected.push_back(at);
-    }
-  ASSERT_EQ(static_cast<std::size_t>(second.EntN), expected.size());
-  int mismatches = 0;
-  for (std::size_t k = 0; k < expected.size() && mismatches < 5; ++k) {
-    const TJwwEntNo a = expected[k], b = second.EntNo[k];
-    if (a.yn != b.yn) {
-      ADD_FAILURE() << k << ": kind " << a.yn << " came back as " << b.yn;
-      ++mismatches;
-      continue;
-    }
-    const auto i = static_cast<std::size_t>(a.no), j = static_cast<std::size_t>(b.no);
-    // Solids carry no line type, and only 2-point solids a width.
-    const bool lineType = a.yn == kKindLine || a.yn == kKindCircle || a.yn == kKindArc;
-    const bool width = lineType || a.yn == kKindSolid2;
-    auto same = [&](const TJwwEntAttr& x, const TJwwEntAttr& y) {
-      return x.LGrp == y.LGrp && x.Lay == y.Lay && x.Col == y.Col && x.Attr == y.Attr &&
-             (!lineType || x.Ltp == y.Ltp) && (!width || !first.WidF || x.Wid == y.Wid);
-    };
-    bool ok = true;
-    switch (a.yn) {
-      case kKindLine: {
-        const auto &x = first.EntLine[i], &y = second.EntLine[j];
-        ok = same(x.att, y.att) && x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 &&
-             (!polylines || (x.CrvNo > 0) == (y.CrvNo > 0));
-        if (!ok)
-          ADD_FAILURE() << "col " << x.att.Col << "/" << y.att.Col << " wid " << x.att.Wid << "/"
-                        << y.att.Wid << " attr " << x.att.Attr << "/" << y.att.Attr << " lg "
-                        << x.att.LGrp << "/" << y.att.LGrp << " ly " << x.att.Lay << "/"
-                        << y.att.Lay << " lt " << x.att.Ltp << "/" << y.att.Ltp << " x " << x.x1
-                        << "/" << y.x1;
-        break;
-      }
-      case kKindText: {
-        const auto &x = first.EntText[i], &y = second.EntText[j];
-        ok = x.no == y.no && x.cn == y.cn && x.cc == y.cc && x.fo == y.fo && x.st == y.st &&
-             x.x1 == y.x1 && x.y2 == y.y2 &&
-             (x.cn >= 1 && x.cn <= 10 ? true : x.att.Col == y.att.Col && x.mw == y.mw);
-        break;
-      }
-      case kKindDim: {
-        const auto &x = first.EntDim[i], &y = second.EntDim[j];
-        ok = x.lin.x2 == y.lin.x2 && x.lin.y2 == y.lin.y2 && x.txt.st == y.txt.st &&
-             x.txt.x1 == y.txt.x1;
-        break;
-      }
-      case kKindSolid2: {
-        const auto &x = first.EntSld2[i], &y = second.EntSld2[j];
-        ok = same(x.att, y.att) && x.x2 == y.x2 && (x.att.Col != 10 || x.Color == y.Color);
-        break;
-      }
-      case kKindSolid4: {
-        const auto &x = first.EntSld4[i], &y = second.EntSld4[j];
-        ok = same(x.att, y.att) && x.y4 == y.y4 && (x.att.Col != 10 || x.Color == y.Color);
-        break;
-      }
-      case kKindCircle: {
-        const auto &x = first.EntCirc[i], &y = second.EntCirc[j];
-        ok = same(x.att, y.att) && x.cr == y.cr && x.cx == y.cx;
-        break;
-      }
-      case kKindArc: {
-        const auto &x = first.EntArc[i], &y = second.EntArc[j];
-        ok = same(x.att, y.att) && x.ea == y.ea && x.ka == y.ka;
-        break;
-      }
-      default:
-        break;
-    }
-    if (!ok) {
-      ADD_FAILURE() << k << ": entity of kind " << a.yn << " differs";
-      ++mismatches;
-    }
-  }
-}
-
-TEST(JwwEmit, RoundTrips) {
-  TempFolder folder;
-  const GeneratedExchange generated = GenerateExchange(20000, 3);
-  const std::u16string utf8 = folder.File(u"utf8.txt"), cp932 = folder.File(u"cp932.txt");
-  ASSERT_TRUE(SaveTextLines(utf8, generated.lines, TextEncoding::Utf8));
-  ASSERT_TRUE(SaveTextLines(cp932, generated.lines, TextEncoding::Ansi));
-  for (const std::u16string& file :
-       {(fs::path(TOLVAR_TEST_DATA) / "every-line-kind.txt").u16string(), utf8, cp932}) {
-    for (bool polylines : {false, true}) {
-      SCOPED_TRACE(Narrow(file) + (polylines ? " S_EntAllp" : " S_EntAll"));
-      ExpectRoundTrip(file, polylines);
-    }
-  }
 }
 
 }  // namespace

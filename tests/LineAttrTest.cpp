@@ -101,7 +101,7 @@ SimEventLog SentTo(WindowHandle window, std::u16string_view keys) {
   return events;
 }
 
-SimEventLog Joined(std::initializer_list<SimEventLog> parts) {
+SimEventLog Concatenated(std::initializer_list<SimEventLog> parts) {
   SimEventLog all;
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
@@ -109,10 +109,11 @@ SimEventLog Joined(std::initializer_list<SimEventLog> parts) {
 
 // Key-ups go to whichever window has the focus by then (the dialog that an
 // Enter closed has none), so only the key-downs' windows are compared.
-std::string Mismatch(SimEventLog expected, SimEventLog actual) {
-  for (auto* log : {&expected, &actual})
-    for (SimEvent& e : *log)
-      if (e.kind == Kind::KeyUp) e.window = 0;
+std::string Mismatch(SimEventLog expected, const SimEventLog& actual) {
+  for (SimEvent& e : expected)
+    if (e.kind == Kind::KeyUp) e.window = platform::sim::kAnyWindow;
+  const std::string held = platform::sim::KeysHeld(actual);
+  if (!held.empty()) return "held at the end: " + held;
   return platform::sim::FirstDifference(expected, actual);
 }
 
@@ -133,7 +134,8 @@ TEST_F(LineAttrClick, OpensTheDialogAndTypesThePurpose) {
     const WindowHandle dialog = host.main + 1;  // the next handle given
     const std::u16string_view keys = control ? u"{TAB} ~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}"
                                              : u"~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}";
-    EXPECT_EQ(Mismatch(Joined({SentTo(host.main, u"@SC"), SentTo(dialog, keys)}), sim.log), "");
+    EXPECT_EQ(Mismatch(Concatenated({SentTo(host.main, u"@SC"), SentTo(dialog, keys)}), sim.log),
+              "");
     EXPECT_EQ(TargetWnd, host.main);
     EXPECT_EQ(host.dialog, 0u);  // the final Enter closed it
     sim.desktop.Close(host.main);
@@ -145,10 +147,11 @@ TEST_F(LineAttrClick, ClosesADialogLeftOpenFirst) {
   const WindowHandle leftOpen = host.OpenDialog();
   TargetWnd = host.main;
   SetHostLineAttributes(101, -1, -1);
-  EXPECT_EQ(Mismatch(Joined({SentTo(leftOpen, u"{ENTER}"), SentTo(host.main, u"@SC"),
+  EXPECT_EQ(
+      Mismatch(Concatenated({SentTo(leftOpen, u"{ENTER}"), SentTo(host.main, u"@SC"),
                              SentTo(host.dialog ? host.dialog : leftOpen + 1, u"{TAB 2} {ENTER}")}),
-                     sim.log),
-            "");
+               sim.log),
+      "");
   EXPECT_EQ(TargetWnd, host.main);
 }
 
@@ -173,8 +176,8 @@ TEST_F(LineAttrClick, WaitsForTheDialogLeftOpenToClose) {
   });
   SetHostLineAttributes(101, -1, -1);
   const SimEventLog polls(3, SimEvent::WaitOf(0.01));  // before each look that found it open
-  EXPECT_EQ(Mismatch(Joined({SentTo(leftOpen, u"{ENTER}"), polls, SentTo(host.main, u"@SC"),
-                             SentTo(leftOpen + 1, u"{TAB 2} {ENTER}")}),
+  EXPECT_EQ(Mismatch(Concatenated({SentTo(leftOpen, u"{ENTER}"), polls, SentTo(host.main, u"@SC"),
+                                   SentTo(leftOpen + 1, u"{TAB 2} {ENTER}")}),
                      sim.log),
             "");
   EXPECT_GT(closedAt, 0);

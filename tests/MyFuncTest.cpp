@@ -222,9 +222,14 @@ TEST(MyFunc, WaitSecPollsUntilTheClockIsPastTheEnd) {
   }
 }
 
-TEST(MyFunc, WaitSecOnTheRealClockReturns) {
+TEST(MyFunc, WaitSecWaitsOnThePlatformClock) {
+  platform::sim::SimPlatform sim;
+  WaitSec(0.25);
   WaitSec(0);
-  WaitSec(0.001);
+  EXPECT_EQ(
+      platform::sim::FirstDifference(
+          {platform::sim::SimEvent::WaitOf(0.25), platform::sim::SimEvent::WaitOf(0)}, sim.log),
+      "");
 }
 
 TEST(MyFunc, SafeFileOperationsNeverFail) {

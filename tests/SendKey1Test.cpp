@@ -42,7 +42,9 @@ struct PlaybackCase {
 void CheckAll(const std::vector<PlaybackCase>& cases) {
   for (const PlaybackCase& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(FirstDifference(c.expected, Played(c.keys)), "");
+    const SimEventLog played = Played(c.keys);
+    EXPECT_EQ(FirstDifference(c.expected, played), "");
+    EXPECT_EQ(platform::sim::KeysHeld(played), "");
   }
 }
 

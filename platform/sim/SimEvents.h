@@ -31,8 +31,16 @@ using SimEventLog = std::vector<SimEvent>;
 // there is one, follows as " @N".
 std::string Describe(const SimEvent& event);
 
+// An expected key event's window that matches any window: where the
+// platform decides (the key-ups after a dialog closed go wherever the focus
+// lands).
+inline constexpr WindowHandle kAnyWindow = ~WindowHandle{0};
+
 // Empty when both lists agree; otherwise names the first index where they
-// part and what each side holds there.
+// part and what each side holds there, with key names (Alt, Tab, S).
 std::string FirstDifference(const SimEventLog& expected, const SimEventLog& actual);
+
+// The keys still held down at the end of a log, by name; empty when none.
+std::string KeysHeld(const SimEventLog& log);
 
 }  // namespace platform::sim
