@@ -10,9 +10,10 @@
 # that edit. A screenshot of the tool is kept beside the logs.
 # Two more starts: 100,000 purposes (all saved back), and a settings file in
 # a folder where no file can be created (the edits saved in place).
-#   tool-e2e.sh HOSTSIM_EXE TOOL_EXE KEYS_EXE WORKDIR
+# Every click goes where tolvar-rects says the control is drawn.
+#   tool-e2e.sh HOSTSIM_EXE TOOL_EXE KEYS_EXE RECTS_EXE WORKDIR
 set -euo pipefail
-hostsim=$1 tool=$2 e2e_keys_exe=$3 work=$4
+hostsim=$1 tool=$2 e2e_keys_exe=$3 rects_exe=$4 work=$5
 source "$(dirname "$0")/wine-desktop.sh"
 e2e_start "$work"
 run="$work/run"
@@ -29,8 +30,8 @@ wait_for() {  # pattern file seconds
   return 1
 }
 
-# Starts the host, which starts the tool in folder $1; sets window, X, Y,
-# WIDTH, HEIGHT and prints how long the window took to show.
+# Starts the host, which starts the tool in folder $1, and prints how long
+# the window took to show.
 start_tool() {
   local folder=$1 start shown
   shift
@@ -38,29 +39,48 @@ start_tool() {
   timeout 300 "$@" wine "$hostsim" --log "$(e2e_winpath "$run/host.log")" --drawing "$drawing" \
     --colour1 --start "$(e2e_winpath "$folder/tolvar.exe")" &
   host_pid=$!
-  window=$(timeout 120 xdotool search --sync --onlyvisible --name 'Tolvar－線属性' | head -n1) ||
+  timeout 120 xdotool search --sync --onlyvisible --name 'Tolvar－線属性' >/dev/null ||
     fail "the tool's window never showed"
   shown=$(date +%s.%N)
   echo "tool window shown $(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.2f", b - a }') s after the host started"
   sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT of the client area
 }
-# The first item of the list: the tabs take about 24 pixels, an item 16.
-click_item() { xdotool mousemove $((X + 40)) $((Y + 34 + 16 * $1)) click 1; }
-# A click on the panel under the tabs makes the tool the active window again
-# (the host takes the focus when its dialog closes).
+# The screen rectangle "L T R B" of what the tool shows now, by the query's
+# line: rect_of 'item 0', rect_of 'cell 1 2', rect_of 'control Button' '(&Y)'.
+rect_of() {
+  wine "$rects_exe" 'Tolvar－線属性' | tr -d '\r' >"$work/rects.txt" || fail "the tool's controls could not be queried"
+  local key=$1 text=${2:-}
+  awk -v key="$key" -v text="$text" '
+    { n = split(key, k, " "); ok = 1; for (i = 1; i <= n; i++) if ($i != k[i]) ok = 0 }
+    ok && (text == "" || index($0, text)) { print $(n + 1), $(n + 2), $(n + 3), $(n + 4); exit }
+  ' "$work/rects.txt" | grep . || fail "no $key $text on the screen"
+}
+click_at() { # L T R B: a click in the middle
+  xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) click 1
+}
+# An item of the list, clicked on its text near the left edge.
+click_item() {
+  local l t r b
+  read -r l t r b < <(rect_of "item $1")
+  xdotool mousemove $((l + 30)) $(((t + b) / 2)) click 1
+}
+# A click on the panel beside the OK button makes the tool the active window
+# again (the host takes the focus when its dialog closes).
 activate_tool() {
-  xdotool mousemove $((X + 150)) $((Y + HEIGHT - 48)) click 1
+  local l t r b
+  read -r l t r b < <(rect_of "control Button" "(&Y)")
+  xdotool mousemove $((r + 30)) $(((t + b) / 2)) click 1
   sleep 0.6
 }
-# A cell of the grid on 設定: the grid starts 89 pixels under the tabs, its
-# rows are 24 high, the first column 80 wide and the others 48.
+# A cell of the grid on 設定.
 click_cell() { # column row
-  local x=$((X + 10 + (${1} > 0 ? 80 + 48 * (${1} - 1) : 0) + 20))
-  xdotool mousemove "$x" $((Y + 24 + 89 + 24 * ${2} + 12)) click 1
-  # Off the grid, so that its tooltip does not come up under the pointer and
-  # take the keys that X hands to the window under it.
-  xdotool mousemove $((X + 200)) $((Y + 60))
+  local l t r b
+  read -r l t r b < <(rect_of "cell $1 $2")
+  click_at "$l" "$t" "$r" "$b"
+  # Off the grid, onto the tab strip, so that the grid's tooltip does not
+  # come up under the pointer and take the keys X hands to the window under it.
+  read -r l t r b < <(rect_of "control SysTabControl32")
+  xdotool mousemove $((r - 10)) $((t + 5))
   sleep 0.6
 }
 took() { grep '^took ' "$run/host.log" | sed -n "${1}p"; }

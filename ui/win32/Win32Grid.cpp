@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -506,6 +507,16 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       delete s;
       return 0;
+    }
+    static const UINT cellRectMessage = RegisterWindowMessageW(kGridCellRectMessage);
+    if (s && message == cellRectMessage) {
+      const int col = LOWORD(wParam), row = HIWORD(wParam);
+      if (col >= s->grid.colCount || row >= s->grid.rowCount) return 0;
+      const RECT r = CellRect(*s, col, row);
+      auto field = [](LONG v, int shift) {
+        return static_cast<LRESULT>(static_cast<std::uint16_t>(v)) << shift;
+      };
+      return field(r.left, 0) | field(r.top, 16) | field(r.right, 32) | field(r.bottom, 48);
     }
     if (s) {
       bool handled = false;

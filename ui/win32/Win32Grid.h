@@ -15,6 +15,13 @@ namespace ui::win32 {
 inline constexpr const wchar_t* kGridClass = L"TolvarGrid";
 inline constexpr int kGridRowHeight = 24;
 
+// The name of a message another program may send a grid window (tests that
+// click a cell): wParam holds the column (low word) and row (high word); the
+// result is the cell's client rectangle as it is now shown, packed as four
+// 16-bit fields (left, top, right, bottom from the low end); 0 for a cell
+// outside the grid.
+inline constexpr const wchar_t* kGridCellRectMessage = L"TolvarGridCellRect";
+
 bool RegisterGridClass(HINSTANCE instance);
 // Renders the model's state: the editor opened or closed as the model says,
 // the scroll bars, the cells.
