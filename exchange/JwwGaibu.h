@@ -390,12 +390,15 @@ class TJGdata {
   // when written; on failure a file of that name is deleted.
   bool SaveTempFile(const std::u16string& fn);
 
+  // The host's standard colour of a colour number (1 to 9, 101 to 116) as
+  // MakeRGB makes it; 0 for any other number.
+  static std::int32_t ColRGB(std::int32_t col);
+
  private:
   void AddEntNo(std::int32_t yn, std::int32_t no);
   void GetWorkAttr(TJwwEntAttr& att) const;
   std::int32_t NormCol(std::int32_t col) const;
   std::int32_t NormLtp(std::int32_t ltp) const;
-  static std::int32_t ColRGB(std::int32_t col);
   // A text kind as the writer and the appender take it: the colour
   // normalised when mode is 1; a kind outside 0 to 10 replaced by the
   // current kind, and by its free sizes and colour when that is 0.

@@ -10,6 +10,7 @@ TOLVAR_JOBS=${TOLVAR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 TOLVAR_PACKAGES=(
   cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-dev clang-format
   g++-mingw-w64-x86-64 wine wine64 xvfb xdotool fonts-noto-cjk imagemagick locales
+  librsvg2-bin icoutils unzip binutils-mingw-w64-x86-64
 )
 
 as_root() {

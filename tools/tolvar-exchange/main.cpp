@@ -1,6 +1,7 @@
 // tolvar-exchange dump FILE   the model after reading FILE, as JSON
 // tolvar-exchange stat FILE   entity counts per kind, the encoding, the read time
 // tolvar-exchange emit FILE -o OUT [options]   every entity written back out
+// tolvar-exchange render FILE -o OUT.svg [--width PX]   a picture of the drawing
 // What the exchange class makes of a file, for writers of external
 // transformations.
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/Encoding.h"
 #include "platform/Services.h"
 #include "support/ExchangeJson.h"
+#include "support/ExchangeSvg.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ int Usage() {
       u"       tolvar-exchange emit FILE -o OUT [--polylines] [--layer-group N] [--layer N]\n"
       u"                  [--colour N] [--line-type N] [--width N] [--text-colour N]\n"
       u"                  [--text-mbs N] [--solid-colour N]     (each N: -1 keeps the stored "
-      u"value)\n");
+      u"value)\n"
+      u"       tolvar-exchange render FILE -o OUT.svg [--width PX]\n");
   return 2;
 }
 
@@ -132,8 +135,35 @@ int Emit(const std::vector<std::u16string>& args) {
   return 0;
 }
 
+// Reads FILE and draws what the model holds as an SVG picture.
+int Render(const std::vector<std::u16string>& args) {
+  std::u16string in, out;
+  SvgOptions options;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == u"-o" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (args[i] == u"--width" && i + 1 < args.size()) {
+      options.width = ToInt(args[++i]);
+      if (options.width < 50 || options.width > 20000) return Usage();
+    } else if (in.empty() && !args[i].starts_with(u"-")) {
+      in = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (in.empty() || out.empty()) return Usage();
+  TJGdata jg;
+  if (!jg.OpenTempFile(in)) return CannotRead(in);
+  if (!ReplaceFileAtomically(out, ExchangeToSvg(jg, options))) {
+    platform::WriteError(u"tolvar-exchange: cannot write " + out + u"\n");
+    return 1;
+  }
+  return 0;
+}
+
 int Run(const std::vector<std::u16string>& args) {
   if (!args.empty() && args[0] == u"emit") return Emit(args);
+  if (!args.empty() && args[0] == u"render") return Render(args);
   if (args.size() != 2) return Usage();
   if (args[0] == u"dump") return Dump(args[1]);
   if (args[0] == u"stat") return Stat(args[1]);
