@@ -35,7 +35,7 @@ namespace {
 
 Options options;
 HINSTANCE instance;
-HWND mainWindow, dialogWindow, attributesLabel;
+HWND mainWindow, dialogWindow, attributesLabel, keysLabel;
 FILE* logFile;
 bool altSSeen = false;
 std::vector<std::string> dialogTokens;
@@ -67,6 +67,9 @@ void OpenDialog() {
   if (options.colour1)
     CreateWindowExW(0, L"STATIC", L"線  色  １", WS_CHILD | WS_VISIBLE, 12, 12, 200, 20,
                     dialogWindow, nullptr, instance, nullptr);
+  // The keys as they arrive, for whoever watches (the demo's screenshot).
+  keysLabel = CreateWindowExW(0, L"STATIC", L"キー:", WS_CHILD | WS_VISIBLE, 12, 40, 290, 60,
+                              dialogWindow, nullptr, instance, nullptr);
   dialogTokens.clear();
   ShowWindow(dialogWindow, SW_SHOW);
   SetForegroundWindow(dialogWindow);
@@ -110,6 +113,10 @@ void OnKeyMessage(const MSG& message) {
     altSSeen = vk == 'S' && alt;
   } else if (window == "dialog") {
     dialogTokens.push_back(KeyToken(static_cast<std::uint8_t>(vk), ctrl, alt, shift));
+    std::wstring shown = L"キー:";
+    for (const std::string& token : dialogTokens)
+      shown += L" " + std::wstring(token.begin(), token.end());
+    SetWindowTextW(keysLabel, shown.c_str());
     if (vk == VK_RETURN) CloseDialog();
   }
 }
