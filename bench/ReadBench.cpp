@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "bench/MemoryCounter.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
+#include "platform/Services.h"
 #include "support/ExchangeGenerator.h"
 
 namespace {
@@ -110,6 +112,42 @@ double TimeBaseline(const Tokens& t) {
   return best;
 }
 
+// The floor any reader of this format pays: the file's bytes read, split
+// into lines and blank-separated fields, every numeric field converted by
+// std::from_chars; the sum keeps the work from being optimised away.
+double TimeFloor(const Sample& s) {
+  double best = 1e30, sum = 0;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string bytes;
+    platform::Native().files->ReadAll(s.path, bytes);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+      const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      if (!lineEnd) lineEnd = end;
+      const char* q = p;
+      while (q < lineEnd) {
+        while (q < lineEnd && (*q == ' ' || *q == '\t' || *q == '\r')) ++q;
+        const char* f = q;
+        while (q < lineEnd && *q != ' ' && *q != '\t' && *q != '\r') ++q;
+        if (f == q) break;
+        const char c = *f;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+          double v = 0;
+          std::from_chars(f, q, v);
+          sum += v;
+        }
+      }
+      p = lineEnd + 1;
+    }
+    const double t = Seconds(start);
+    best = t < best ? t : best;
+  }
+  if (sum == 1.2345) std::puts("");  // keeps the conversions
+  return best;
+}
+
 }  // namespace
 
 // The reader's peak heap on two hostile shapes: one line of 100 MB, and a
@@ -159,20 +197,29 @@ int main(int argc, char** argv) {
   const double tUtf16 = TimeRead(utf16);
   const double tSmall = TimeRead(utf8Small);
   const double tBase = TimeBaseline(tokens);
+  const double tFloor = TimeFloor(utf8);
 
   const double mb = static_cast<double>(utf8.bytes) / 1e6;
   std::printf("file             %lld entities, %zu lines, %.1f MB (UTF-8)\n",
               static_cast<long long>(utf8.entities), big.lines.size(), mb);
   std::printf("read UTF-8       %.3f s  %.1f MB/s  %.0f entities/s\n", tUtf8, mb / tUtf8,
               static_cast<double>(utf8.entities) / tUtf8);
-  std::printf("baseline         %.3f s  (%zu numeric tokens through std::from_chars)\n", tBase,
+  std::printf(
+      "floor            %.3f s  (bytes read, split into lines and fields, numbers by from_chars)\n",
+      tFloor);
+  std::printf("from_chars only  %.3f s  (%zu numeric tokens, already split)\n", tBase,
               tokens.ends.size());
-  std::printf("reader/baseline  %.2f  (goal <= 1.5)\n", tUtf8 / tBase);
-  std::printf("cp932/UTF-8      %.2f  (goal <= 1.1)\n", tCp932 / tUtf8);
-  std::printf("UTF-16/UTF-8     %.2f  (goal <= 1.25)\n", tUtf16 / tUtf8);
-  std::printf("peak heap        %.0f bytes per entity\n",
-              static_cast<double>(peak) / static_cast<double>(utf8.entities));
-  std::printf("growth 1e5->1e6  %.2f  (goal close to 10)\n", tUtf8 / tSmall);
+  auto goal = [](const char* name, double value, const char* relation, double limit) {
+    const bool met = relation[0] == '<' ? value <= limit : value >= limit;
+    std::printf("%-16s %.2f  (goal %s %.2f: %s)\n", name, value, relation, limit,
+                met ? "met" : "not met");
+  };
+  goal("reader/floor", tUtf8 / tFloor, "<=", 1.3);
+  std::printf("reader/from_chars %.2f\n", tUtf8 / tBase);
+  goal("cp932/UTF-8", tCp932 / tUtf8, "<=", 1.1);
+  goal("UTF-16/UTF-8", tUtf16 / tUtf8, "<=", 1.25);
+  goal("peak B/entity", static_cast<double>(peak) / static_cast<double>(utf8.entities), "<=", 100);
+  goal("growth 1e5->1e6", tUtf8 / tSmall, "<=", 10.5);
   HostileFilePeaks(folder);
   fs::remove_all(folder);
   return 0;

@@ -15,6 +15,8 @@ void AppendIntText(std::u16string& out, std::int64_t value);
 // The value of one hexadecimal digit (either case), -1 for any other unit.
 int HexDigitValue(char16_t u);
 double ToFloat(std::u16string_view text);
+// The same rules on text of ASCII bytes (a line read without decoding).
+double ToFloat(std::string_view ascii);
 // The general form with at most 15 significant digits, a full stop as the
 // decimal separator, exponent form below 0.00001 or from 1E15 on.
 std::u16string FloatToText(double value);

@@ -107,7 +107,10 @@ std::int32_t ToInt(std::u16string_view text) {
   return negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
 }
 
-double ToFloat(std::u16string_view text) {
+namespace {
+
+template <class Char>
+double ToFloatOf(std::basic_string_view<Char> text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
@@ -181,6 +184,16 @@ double ToFloat(std::u16string_view text) {
   const auto res = std::from_chars(narrow, narrow + length, value);
   if (res.ec != std::errc() || res.ptr != narrow + length) return 0;
   return value;
+}
+
+}  // namespace
+
+double ToFloat(std::u16string_view text) {
+  return ToFloatOf(text);
+}
+
+double ToFloat(std::string_view ascii) {
+  return ToFloatOf(ascii);
 }
 
 std::u16string FloatToText(double value) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include "common/MyFunc.h"
@@ -96,36 +98,122 @@ namespace {
 // Where the bytes come from, a piece at a time, as `Files::Read`.
 using PieceReader = std::function<long long(char* data, std::size_t size)>;
 
-// The lines of the bytes that `read` gives, decoded a block of complete
-// lines at a time. `size` is how many bytes there are in all (-1 when not
-// known): a line longer than a block is gathered once into room for the
-// rest, not by repeated doubling, and its bytes are let go before its text
-// is visited, so that a long line costs about three times its length.
+// Bytes read and not yet visited: room that is not cleared first (the read
+// fills it), grown for a long line into room for all that is left at once.
+class PendingBytes {
+ public:
+  char* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {data_.get(), size_}; }
+  // Room for `extra` more bytes after the current ones; `wanted` is what the
+  // caller expects to need in all, when it knows.
+  char* Room(std::size_t extra, std::size_t wanted) {
+    if (size_ + extra > capacity_) {
+      const std::size_t capacity = std::max({size_ + extra, wanted, 2 * capacity_});
+      std::unique_ptr<char[]> grown(new char[capacity]);
+      if (size_) std::memcpy(grown.get(), data_.get(), size_);
+      data_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return data_.get() + size_;
+  }
+  void Grew(std::size_t n) { size_ += n; }
+  // Drops the first `n` bytes; the rest moves to the front.
+  void Drop(std::size_t n) {
+    if (n < size_) std::memmove(data_.get(), data_.get() + n, size_ - n);
+    size_ = n < size_ ? size_ - n : 0;
+  }
+  void Release() { data_.reset(), size_ = capacity_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+bool IsAscii(std::string_view line) {
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  // Eight bytes at a time: any byte with its high bit set.
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(line[i]) & 0x80) return false;
+  return true;
+}
+
+// Hands the complete lines of `bytes` to the sink: in UTF-16 decoded as a
+// block; otherwise each ASCII line first as its bytes, and each run of other
+// lines decoded together.
+void VisitBlock(std::string_view bytes, TextEncoding encoding, LineSink& sink,
+                std::u16string& widened) {
+  auto takeDecoded = [&](std::u16string& text) {
+    char16_t* const base = text.data();
+    ForEachLine(text, [&](std::u16string_view line) {
+      sink.Take(std::span<char16_t>(base + (line.data() - text.data()), line.size()));
+    });
+  };
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    std::u16string text = DecodeAs(bytes, encoding);
+    takeDecoded(text);
+    return;
+  }
+  const char* runStart = nullptr;  // the first of the other lines not yet decoded
+  const char* runEnd = nullptr;
+  auto flushRun = [&] {
+    if (!runStart) return;
+    std::u16string text = DecodeAs(std::string_view(runStart, runEnd - runStart), encoding);
+    runStart = nullptr;
+    takeDecoded(text);
+  };
+  ForEachLine<char>(bytes, [&](std::string_view line) {
+    if (!IsAscii(line)) {
+      if (!runStart) runStart = line.data();
+      runEnd = line.data() + line.size();
+      return;
+    }
+    flushRun();
+    if (sink.TakeAscii(line)) return;
+    widened.resize(line.size());
+    for (std::size_t k = 0; k < line.size(); ++k)
+      widened[k] = static_cast<char16_t>(static_cast<unsigned char>(line[k]));
+    sink.Take(std::span<char16_t>(widened.data(), line.size()));
+  });
+  flushRun();
+}
+
+// The lines of the bytes that `read` gives, a block of complete lines at a
+// time. `size` is how many bytes there are in all (-1 when not known): a
+// line longer than a block is gathered once into room for the rest, not by
+// repeated doubling, so that a long line costs about three times its length.
 bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& detected,
-                         const EditableLineVisitor& visit) {
+                         LineSink& sink) {
   detected = TextEncoding::Ansi;
   // The file is read a piece at a time; each piece's complete lines are
-  // decoded and visited, the rest waits for the next piece.
-  std::string pending;
+  // visited, the rest waits for the next piece.
+  PendingBytes pending;
+  std::u16string widened;
   // Up to here `pending` is known to hold no line end, so that a line far
   // longer than a piece is scanned once, not again with every piece.
   std::size_t scanned = 0;
   long long taken = 0;
-  bool markSeen = false;
+  bool markSeen = false, firstPiece = true;
   for (bool end = false; !end;) {
     const std::size_t had = pending.size();
-    if (had >= kDecodeBlock && size > taken && pending.capacity() < had + kDecodeBlock)
-      pending.reserve(had + static_cast<std::size_t>(size - taken) + kDecodeBlock);
-    pending.resize(had + kDecodeBlock);
-    const long long got = read(pending.data() + had, kDecodeBlock);
+    const std::size_t wanted = had >= kDecodeBlock && size > taken
+                                   ? had + static_cast<std::size_t>(size - taken) + kDecodeBlock
+                                   : 0;
+    const long long got = read(pending.Room(kDecodeBlock, wanted), kDecodeBlock);
     if (got < 0) return false;
     taken += got;
-    pending.resize(had + static_cast<std::size_t>(got));
+    pending.Grew(static_cast<std::size_t>(got));
     end = got == 0;
     std::size_t begin = 0;
     if (!markSeen) {
       if (pending.size() < 3 && !end) continue;
-      detected = EncodingOfBytes(pending);
+      detected = EncodingOfBytes(pending.view());
       begin = MarkLength(detected);
       markSeen = true;
     }
@@ -135,30 +223,42 @@ bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& 
     // followed by what decides it.
     const std::size_t from = std::max(begin, scanned >= begin + step ? scanned - step : begin);
     const std::size_t searchFrom = begin + (from - begin) / step * step;
-    const std::size_t cut = end ? pending.size() : LastLineEnd(pending, searchFrom, detected);
+    const std::size_t cut =
+        end ? pending.size() : LastLineEnd(pending.view(), searchFrom, detected);
     if (cut == std::string_view::npos || cut <= begin) {
-      if (begin) pending.erase(0, begin);
+      if (begin) pending.Drop(begin);
       scanned = pending.size();
       continue;
     }
-    std::u16string block = DecodeAs(std::string_view(pending).substr(begin, cut - begin), detected);
+    VisitBlock(pending.view().substr(begin, cut - begin), detected, sink, widened);
+    if (firstPiece) {
+      sink.FirstPiece(taken, size);
+      firstPiece = false;
+    }
     if (cut == pending.size())
-      std::string().swap(pending);  // all decoded: its bytes go before the visit
+      pending.Release();  // a long line's room goes with it
     else
-      pending.erase(0, cut);
+      pending.Drop(cut);
     scanned = 0;
-    char16_t* const base = block.data();
-    ForEachLine(block, [&](std::u16string_view line) {
-      visit(std::span<char16_t>(base + (line.data() - block.data()), line.size()));
-    });
   }
   return true;
 }
 
+// A visitor of editable lines as a sink: every line decoded.
+class VisitorSink : public LineSink {
+ public:
+  explicit VisitorSink(const EditableLineVisitor& visit) : visit_(visit) {}
+  bool TakeAscii(std::string_view) override { return false; }
+  void Take(std::span<char16_t> line) override { visit_(line); }
+  void FirstPiece(long long, long long) override {}
+
+ private:
+  const EditableLineVisitor& visit_;
+};
+
 }  // namespace
 
-bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
-                             const EditableLineVisitor& visit) {
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink) {
   detected = TextEncoding::Ansi;
   if (path.empty()) return false;
   platform::Files& files = *platform::Current().files;
@@ -170,7 +270,25 @@ bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
     ~Closer() { files.Close(file); }
   } closer{files, file};
   return ForEachLineOfPieces([&](char* data, std::size_t n) { return files.Read(file, data, n); },
-                             files.SizeOf(file), detected, visit);
+                             files.SizeOf(file), detected, sink);
+}
+
+void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink& sink) {
+  std::size_t at = 0;
+  ForEachLineOfPieces(
+      [&](char* data, std::size_t n) {
+        const std::size_t part = std::min(n, bytes.size() - at);
+        std::copy_n(bytes.data() + at, part, data);
+        at += part;
+        return static_cast<long long>(part);
+      },
+      static_cast<long long>(bytes.size()), detected, sink);
+}
+
+bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
+                             const EditableLineVisitor& visit) {
+  VisitorSink sink(visit);
+  return ForEachFileLine(path, detected, sink);
 }
 
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
@@ -182,15 +300,8 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
 
 void ForEachEditableLineOfBytes(std::string_view bytes, TextEncoding& detected,
                                 const EditableLineVisitor& visit) {
-  std::size_t at = 0;
-  ForEachLineOfPieces(
-      [&](char* data, std::size_t n) {
-        const std::size_t part = std::min(n, bytes.size() - at);
-        std::copy_n(bytes.data() + at, part, data);
-        at += part;
-        return static_cast<long long>(part);
-      },
-      static_cast<long long>(bytes.size()), detected, visit);
+  VisitorSink sink(visit);
+  ForEachLineOfBytes(bytes, detected, sink);
 }
 
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected,

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
@@ -20,18 +21,23 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& detected);
 
 // Calls `visit` with each line of a decoded text, without its line end. A
 // last line without an end counts; an empty text has no lines.
-template <class Visit>
-void ForEachLine(std::u16string_view text, Visit&& visit) {
+// The same rule holds for the bytes of a single-byte-compatible text.
+template <class Char, class Visit>
+void ForEachLine(std::basic_string_view<Char> text, Visit&& visit) {
   const std::size_t n = text.size();
   std::size_t start = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const char16_t u = text[i];
-    if (u != u'\r' && u != u'\n') continue;
+    const Char u = text[i];
+    if (u != Char('\r') && u != Char('\n')) continue;
     visit(text.substr(start, i - start));
-    if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    if (u == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) ++i;
     start = i + 1;
   }
   if (start < n) visit(text.substr(start));
+}
+template <class Visit>
+void ForEachLine(std::u16string_view text, Visit&& visit) {
+  ForEachLine<char16_t>(text, std::forward<Visit>(visit));
 }
 
 // The lines of a decoded text, as views into it.
@@ -50,6 +56,24 @@ bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
                              const EditableLineVisitor& visit);
 void ForEachEditableLineOfBytes(std::string_view bytes, TextEncoding& detected,
                                 const EditableLineVisitor& visit);
+
+// A reader of lines that may take a line of ASCII as its bytes: in UTF-8 and
+// the ANSI code page such a line decodes to the same characters, so a reader
+// that parses it straight from the bytes skips the decoding. Lines it does
+// not take, and every other line, come decoded to Take.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  // True when the line was taken; false to have it come to Take.
+  virtual bool TakeAscii(std::string_view line) = 0;
+  virtual void Take(std::span<char16_t> line) = 0;
+  // Once, when the lines of the first piece have been visited: how many
+  // bytes were read of how many (-1 when not known), for a reader that
+  // sizes its storage ahead.
+  virtual void FirstPiece(long long taken, long long size) = 0;
+};
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink);
+void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink& sink);
 
 // How a file without a mark is read: in the ANSI code page, as the host's
 // files are; or, for files a user may have saved from an editor in UTF-8

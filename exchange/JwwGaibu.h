@@ -413,8 +413,13 @@ class TJGdata {
   void ParseLine(std::u16string_view line);
   void ParseLine(Fields& fields, std::u16string_view line);
   void ParseLine(Fields& fields, std::span<char16_t> line);
-  bool ReadLines(const std::function<bool(const EditableLineVisitor&)>& source,
-                 const TextEncoding& detected);
+  class Sink;  // the reader's lines, exchange/JwwReader.cpp
+  bool ReadLines(const std::function<bool(LineSink&)>& source, const TextEncoding& detected);
+  // A line of ASCII straight from its bytes: true when it was read (a line of
+  // four numbers, or one that holds nothing), false to split it as text.
+  bool ParseAsciiLine(std::string_view line);
+  // Room in the entity arrays for a file `factor` times what was read.
+  void ReserveFor(double factor);
   void ApplyLine(const Fields& f);
   bool ApplyHeaderLine(const Fields& f);
   bool ApplyAttributeLine(const Fields& f);
@@ -423,6 +428,7 @@ class TJGdata {
   void ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo);
   void ReadSolid(const Fields& f, int corners);
   void ReadSegment(const Fields& f);
+  void ReadSegment(double x1, double y1, double x2, double y2);
   // A text's kind, sizes, colour, mbs number and font from the working
   // attributes, as the reader and the appender stamp them.
   void StampTextKind(TJwwEntText& text) const;

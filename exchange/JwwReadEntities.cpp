@@ -168,14 +168,18 @@ bool TJGdata::ApplyEntityLine(const Fields& f) {
 
 // Four numbers: a line segment, or while a dimension is read its line.
 void TJGdata::ReadSegment(const Fields& f) {
+  ReadSegment(f.R(0), f.R(1), f.R(2), f.R(3));
+}
+
+void TJGdata::ReadSegment(double x1, double y1, double x2, double y2) {
   if (w_DimFl) {
     GetWorkAttr(EntSunLine.att);
     EntSunLine.CrvNo = 0;
-    EntSunLine.x1 = f.R(0), EntSunLine.y1 = f.R(1), EntSunLine.x2 = f.R(2), EntSunLine.y2 = f.R(3);
+    EntSunLine.x1 = x1, EntSunLine.y1 = y1, EntSunLine.x2 = x2, EntSunLine.y2 = y2;
   } else {
     TJwwEntLine& e = AddRecord(kKindLine, EntLine, EntLineN);
     e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-    e.x1 = f.R(0), e.y1 = f.R(1), e.x2 = f.R(2), e.y2 = f.R(3);
+    e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
   }
   // An open curve stays open: the next segments join it.
   w_Attr = 0;

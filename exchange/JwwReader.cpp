@@ -1,5 +1,7 @@
 // Reading the exchange file: the file, the splitting into fields, and the
 // classification of every line in its fixed order.
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "common/TextFile.h"
@@ -78,29 +80,43 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, TextEncoding& detected) {
   detected = TextEncoding::Ansi;
   MojiCode = false;
   if (!SafeFileExists(fn)) return false;
-  return ReadLines(
-      [&](const EditableLineVisitor& visit) {
-        return ForEachEditableFileLine(fn, detected, visit);
-      },
-      detected);
+  return ReadLines([&](LineSink& sink) { return ForEachFileLine(fn, detected, sink); }, detected);
 }
 
 bool TJGdata::OpenTempBytes(std::string_view bytes) {
   TextEncoding detected = TextEncoding::Ansi;
   MojiCode = false;
   return ReadLines(
-      [&](const EditableLineVisitor& visit) {
-        ForEachEditableLineOfBytes(bytes, detected, visit);
+      [&](LineSink& sink) {
+        ForEachLineOfBytes(bytes, detected, sink);
         return true;
       },
       detected);
 }
 
-bool TJGdata::ReadLines(const std::function<bool(const EditableLineVisitor&)>& source,
+// The reader's end of the line pipeline: lines of four numbers straight from
+// their bytes, every other line split where it lies.
+class TJGdata::Sink : public LineSink {
+ public:
+  explicit Sink(TJGdata& jg) : jg_(jg) {}
+  bool TakeAscii(std::string_view line) override { return jg_.ParseAsciiLine(line); }
+  void Take(std::span<char16_t> line) override { jg_.ParseLine(fields_, line); }
+  void FirstPiece(long long taken, long long size) override {
+    // Only a file much larger than its first piece is worth sizing ahead.
+    if (taken > 0 && size > 4 * taken)
+      jg_.ReserveFor(static_cast<double>(size) / static_cast<double>(taken));
+  }
+
+ private:
+  TJGdata& jg_;
+  Fields fields_;
+};
+
+bool TJGdata::ReadLines(const std::function<bool(LineSink&)>& source,
                         const TextEncoding& detected) {
   try {
-    Fields fields;
-    const bool read = source([&](std::span<char16_t> line) { ParseLine(fields, line); });
+    Sink sink(*this);
+    const bool read = source(sink);
     if (read && detected == TextEncoding::Utf8) MojiCode = true;
     return read;
   } catch (const std::bad_alloc&) {
@@ -110,6 +126,51 @@ bool TJGdata::ReadLines(const std::function<bool(const EditableLineVisitor&)>& s
     DataInit();
     return false;
   }
+}
+
+void TJGdata::ReserveFor(double factor) {
+  auto reserve = [&](auto& array, std::int32_t count) {
+    // What the first piece held, scaled to the file, and a little over.
+    const double wanted = std::ceil(count * factor * 1.05);
+    if (count > 0 && wanted > static_cast<double>(array.capacity()))
+      array.reserve(static_cast<std::size_t>(std::min(wanted, 1e9)));
+  };
+  reserve(EntNo, EntN);
+  reserve(EntLine, EntLineN), reserve(EntCirc, EntCircN), reserve(EntArc, EntArcN);
+  reserve(EntText, EntTextN), reserve(EntPnt, EntPntN), reserve(EntMark, EntMarkN);
+  reserve(EntDim, EntDimN), reserve(EntBlk, EntBlkN), reserve(EntSld2, EntSld2N);
+  reserve(EntSld3, EntSld3N), reserve(EntSld4, EntSld4N), reserve(EntSldC, EntSldCN);
+  reserve(EntSldE, EntSldEN), reserve(EntSldO, EntSldON), reserve(EntSldG, EntSldGN);
+}
+
+bool TJGdata::ParseAsciiLine(std::string_view line) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p == end) return true;  // a line of blanks holds nothing
+  const char first = *p;
+  if (!((first >= '0' && first <= '9') || first == '-' || first == '.' || first == '+'))
+    return false;
+  // Blank-separated fields; a control character, a double quote or an
+  // equals sign changes how the text is split: such a line goes that way.
+  std::string_view fields[4];
+  int n = 0;
+  while (p < end) {
+    const char* start = p;
+    while (p < end && *p != ' ' && *p != '\t') {
+      const auto b = static_cast<unsigned char>(*p);
+      if (b < 0x20 || b == '"' || b == '=') return false;
+      ++p;
+    }
+    if (n < 4) fields[n] = std::string_view(start, static_cast<std::size_t>(p - start));
+    ++n;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  }
+  // A line that starts like a number is a segment when it has four fields,
+  // and nothing otherwise.
+  if (n == 4)
+    ReadSegment(ToFloat(fields[0]), ToFloat(fields[1]), ToFloat(fields[2]), ToFloat(fields[3]));
+  return true;
 }
 
 void TJGdata::ParseLine(std::u16string_view line) {
