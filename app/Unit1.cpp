@@ -118,6 +118,7 @@ TForm1::TForm1(std::u16string exePath)
       u"指定しない場合は「-1」を入力して下さい。SXFユーザー定義は使えません。";
 
   onShow = [this] { FormShow(); };
+  onShown = [this] { FormShown(); };
   onClose = [this] { FormClose(); };
   Button1.onClick = [this] { Button1Click(); };
   Button2.onClick = [this] { Button2Click(); };
@@ -140,15 +141,20 @@ void TForm1::FormShow() {
   OpenDatFile();
   LabelM.caption.clear();
   LabelM.Changed();
-  JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(AppPath + u"JWC_TEMP.TXT");
-  JG->S_Init();
   Edit1.SetText(FloatToText(KeyWait));
   const char16_t* headings[] = {u"名前", u"線色", u"線種", u"線幅"};
   for (int col = 0; col < 4; ++col) SG1.Cell(col, 0) = headings[col];
   SG1.Changed();
   PageControl1.SetActivePage(0);
   PageControl1Change();
+}
+
+// The exchange file is read once the window is on the screen: a drawing of
+// a million entities takes a moment, and the user sees the window at once.
+void TForm1::FormShown() {
+  JG = std::make_unique<TJGdata>();
+  JG->OpenTempFile(AppPath + u"JWC_TEMP.TXT");
+  JG->S_Init();
   FindHostWindow(JG->ZumenFile);
 }
 

@@ -133,17 +133,24 @@ int main(int argc, char** argv) {
   const double baseline = TimeBaseline(*big, out);
   const Written allSmall = TimeWrite(*small, out, false);
   const Written allp = TimeWrite(*curves, out, true);
+  const double baselineP = TimeBaseline(*curves, out);
   const Written allpSmall = TimeWrite(*fewCurves, out, true);
 
   const double mb = static_cast<double>(all.bytes) / 1e6;
   std::printf("S_EntAll+save     %d entities, %.1f MB: %.3f s  %.1f MB/s  %.0f entities/s\n",
               big->EntN, mb, all.seconds, mb / all.seconds, big->EntN / all.seconds);
   std::printf("baseline writer   %.3f s  (the same lines, numbers by std::to_chars)\n", baseline);
-  std::printf("ours/baseline     %.2f  (aim <= 1.0)\n", all.seconds / baseline);
+  auto goal = [](const char* name, double value, double limit) {
+    std::printf("%-17s %.2f  (goal <= %.2f: %s)\n", name, value, limit,
+                value <= limit ? "met" : "not met");
+  };
+  goal("ours/baseline", all.seconds / baseline, 0.8);
   std::printf("S_EntAllp+save    %d lines in %lld curves: %.3f s  %.0f entities/s\n", curves->EntN,
               static_cast<long long>(n / 10), allp.seconds, curves->EntN / allp.seconds);
-  std::printf("growth 1e5->1e6   S_EntAll %.2f, S_EntAllp %.2f  (close to 10)\n",
-              all.seconds / allSmall.seconds, allp.seconds / allpSmall.seconds);
+  std::printf("baseline writer   %.3f s  (the same polyline lines by std::to_chars)\n", baselineP);
+  goal("p: ours/baseline", allp.seconds / baselineP, 0.8);
+  goal("growth S_EntAll", all.seconds / allSmall.seconds, 10.5);
+  goal("growth S_EntAllp", allp.seconds / allpSmall.seconds, 10.5);
   fs::remove_all(folder);
   return 0;
 }

@@ -66,7 +66,47 @@ int FormatGeneral15(double value, char* out) {
   return static_cast<int>(o - out);
 }
 
+// A value that is a short decimal (at most four decimals, below 10^9, so at
+// most 13 significant digits) written straight from its digits: the double
+// nearest to such a decimal rounds back to it at 15 digits, so the text is
+// the one the general form gives. -1 for any other value.
+int FormatShortDecimal(double value, char* out) {
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+  if (!(std::fabs(value) < 1e9)) return -1;
+  for (int k = 0; k <= 4; ++k) {
+    const double scaled = value * kScales[k];
+    const double whole = std::nearbyint(scaled);
+    if (whole != scaled) continue;
+    const auto m = static_cast<std::int64_t>(whole);
+    if (static_cast<double>(m) / kScales[k] != value) continue;
+    // The digits of |m|, the point k from the right, no trailing zeros.
+    std::uint64_t magnitude =
+        m < 0 ? 0 - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
+    char digits[24];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude);
+    int decimals = k, skip = 0;
+    while (decimals > 0 && digits[skip] == '0') ++skip, --decimals;
+    while (n <= decimals) digits[n++] = '0';  // 0.0025: the zeros before the digits
+    char* o = out;
+    if (m < 0) *o++ = '-';
+    for (int i = n - 1; i >= skip; --i) {
+      *o++ = digits[i];
+      if (i == skip + decimals && decimals > 0) *o++ = '.';
+    }
+    return static_cast<int>(o - out);
+  }
+  return -1;
+}
+
 int FormatFloat(double value, char* out) {
+  if (value != 0) {
+    const int n = FormatShortDecimal(value, out);
+    if (n >= 0) return n;
+  }
   if (std::isnan(value)) return static_cast<int>(std::strlen(std::strcpy(out, "NAN")));
   if (std::isinf(value))
     return static_cast<int>(std::strlen(std::strcpy(out, value < 0 ? "-INF" : "INF")));

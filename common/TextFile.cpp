@@ -176,7 +176,7 @@ void VisitBlock(std::string_view bytes, TextEncoding encoding, LineSink& sink,
     }
     flushRun();
     if (sink.TakeAscii(line)) return;
-    widened.resize(line.size());
+    if (widened.size() < line.size()) widened.resize(line.size());
     for (std::size_t k = 0; k < line.size(); ++k)
       widened[k] = static_cast<char16_t>(static_cast<unsigned char>(line[k]));
     sink.Take(std::span<char16_t>(widened.data(), line.size()));

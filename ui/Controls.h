@@ -181,6 +181,9 @@ class Form : public Control {
   std::u16string fontName{platform::kFormFontName};
   int fontHeight = platform::kFormFontHeight;
   std::function<void()> onShow;
+  // Raised once the form is on the screen, for work the user need not wait
+  // for to see the window.
+  std::function<void()> onShown;
   std::function<void()> onClose;
   bool closed = false;
   // The control that has the keyboard focus when the form is first shown.

@@ -175,6 +175,7 @@ int RunForm(Form& form, void* instanceHandle, int iconResource) {
   ShowWindow(peer.window, SW_SHOW);
   UpdateWindow(peer.window);
   peer.RestoreFocus();
+  if (form.onShown) form.onShown();
 
   MSG message;
   int code = 0;
