@@ -61,7 +61,13 @@ double TimeRead(const Sample& s, std::size_t* peakBytes = nullptr) {
                    static_cast<long long>(s.entities));
       std::exit(1);
     }
-    if (peakBytes) *peakBytes = memory::Peak() - before;
+    if (peakBytes) {
+      *peakBytes = memory::Peak() - before;
+      if (run == 0)
+        std::printf(
+            "held after reading %.1f bytes per entity (the model itself)\n",
+            static_cast<double>(memory::Current() - before) / static_cast<double>(s.entities));
+    }
     best = t < best ? t : best;
   }
   return best;

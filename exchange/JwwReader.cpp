@@ -99,17 +99,34 @@ bool TJGdata::OpenTempBytes(std::string_view bytes) {
 class TJGdata::Sink : public LineSink {
  public:
   explicit Sink(TJGdata& jg) : jg_(jg) {}
-  bool TakeAscii(std::string_view line) override { return jg_.ParseAsciiLine(line); }
-  void Take(std::span<char16_t> line) override { jg_.ParseLine(fields_, line); }
+  bool TakeAscii(std::string_view line) override {
+    Count(line.size());
+    counted_ = !jg_.ParseAsciiLine(line);  // then it comes to Take, counted
+    return !counted_;
+  }
+  void Take(std::span<char16_t> line) override {
+    if (!counted_) Count(line.size());
+    counted_ = false;
+    jg_.ParseLine(fields_, line);
+  }
+  // The entities to come are estimated from the lines after the header:
+  // the part of the file they stand in, scaled to what is left of it. Only a
+  // file much larger than its first piece is worth sizing ahead.
   void FirstPiece(long long taken, long long size) override {
-    // Only a file much larger than its first piece is worth sizing ahead.
-    if (taken > 0 && size > 4 * taken)
-      jg_.ReserveFor(static_cast<double>(size) / static_cast<double>(taken));
+    if (taken <= 0 || size <= 4 * taken || entityUnits_ <= 0) return;
+    const double rest = static_cast<double>(size - taken);
+    jg_.ReserveFor(1 + rest / static_cast<double>(entityUnits_));
   }
 
  private:
+  // The units of the lines from the first entity on (each with its end).
+  void Count(std::size_t units) {
+    if (jg_.EntN > 0 || entityUnits_ > 0) entityUnits_ += static_cast<long long>(units) + 2;
+  }
   TJGdata& jg_;
   Fields fields_;
+  long long entityUnits_ = 0;
+  bool counted_ = false;
 };
 
 bool TJGdata::ReadLines(const std::function<bool(LineSink&)>& source,
@@ -131,7 +148,7 @@ bool TJGdata::ReadLines(const std::function<bool(LineSink&)>& source,
 void TJGdata::ReserveFor(double factor) {
   auto reserve = [&](auto& array, std::int32_t count) {
     // What the first piece held, scaled to the file, and a little over.
-    const double wanted = std::ceil(count * factor * 1.05);
+    const double wanted = std::ceil(count * factor * 1.03);
     if (count > 0 && wanted > static_cast<double>(array.capacity()))
       array.reserve(static_cast<std::size_t>(std::min(wanted, 1e9)));
   };
