@@ -2,6 +2,7 @@
 // classification of every line in its fixed order.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "common/TextFile.h"
@@ -27,13 +28,21 @@ void TJGdata::Fields::SplitInto(std::u16string_view line, char16_t* const base) 
   bool overflow = false;  // past the last field: the rest is dropped
   const char16_t* p = line.data();
   const char16_t* const end = p + line.size();
+  auto plain = [](char16_t u) { return u > u' ' && u != u'"' && u != u'=' && u < 0xD800; };
   while (p < end) {
-    const char16_t u = *p++;
-    // The common case first: a character that is simply kept.
-    if (u > u' ' && u != u'"' && u != u'=' && u < 0xD800) {
-      if (!overflow) *out++ = u;
+    // The common case first: a run of characters that are simply kept,
+    // moved only when something before them was dropped.
+    if (plain(*p)) {
+      const char16_t* run = p;
+      while (++p < end && plain(*p)) {
+      }
+      if (!overflow) {
+        if (out != run) std::memmove(out, run, static_cast<std::size_t>(p - run) * sizeof *p);
+        out += p - run;
+      }
       continue;
     }
+    const char16_t u = *p++;
     if (u >= 0xD800 && u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
       if (!overflow) {
         *out++ = u;
