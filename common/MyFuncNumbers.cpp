@@ -90,7 +90,7 @@ int FormatShortDecimal(double value, char* out) {
     } while (magnitude);
     int decimals = k, skip = 0;
     while (decimals > 0 && digits[skip] == '0') ++skip, --decimals;
-    while (n <= decimals) digits[n++] = '0';  // 0.0025: the zeros before the digits
+    while (n - skip <= decimals) digits[n++] = '0';  // 0.0025: the zeros before the digits
     char* o = out;
     if (m < 0) *o++ = '-';
     for (int i = n - 1; i >= skip; --i) {

@@ -222,7 +222,8 @@ std::string Drawing::Svg(const SvgOptions& o) const {
   if (spanX > 0) s = inner / spanX;
   if (spanY > 0) s = spanX > 0 ? std::min(s, 4 * inner / spanY) : inner / spanY;
   if (!std::isfinite(s) || s <= 0) s = 1;
-  const double height = std::ceil(2 * o.margin + std::max(1.0, spanY * s));
+  // An empty drawing is a blank strip of the margins' height.
+  const double height = empty ? 2.0 * o.margin : std::ceil(2 * o.margin + std::max(1.0, spanY * s));
   const double left = empty ? 0 : minX_, top = empty ? 0 : maxY_;
   auto X = [&](double x) { return o.margin + (x - left) * s; };
   auto Y = [&](double y) { return o.margin + (top - y) * s; };

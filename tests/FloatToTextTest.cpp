@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -88,7 +89,17 @@ TEST(FloatToText, AgreesWithTheGeneralFormOnABroadSample) {
     sample.push_back(1000.0 / d);
     sample.push_back(std::sqrt(static_cast<double>(d)));
   }
+  // Short decimals of up to four places, which are written from their
+  // digits: with zeros after the point, before it and at either end.
+  for (std::int64_t m : {1ll, 7ll, 25ll, 70ll, 100ll, 1005ll, 12340ll, 999999999ll, 123456789012ll})
+    for (double scale : {1.0, 10.0, 100.0, 1000.0, 10000.0}) {
+      sample.push_back(static_cast<double>(m) / scale);
+      sample.push_back(-static_cast<double>(m) / scale);
+    }
   std::mt19937_64 random(42);
+  std::uniform_int_distribution<std::int64_t> shortDecimal(-99999999, 99999999);
+  for (int i = 0; i < 20000; ++i)
+    sample.push_back(static_cast<double>(shortDecimal(random)) / std::pow(10.0, i % 5));
   std::uniform_real_distribution<double> exponent(-25, 25);
   for (int i = 0; i < 20000; ++i) {
     const double v = std::pow(10.0, exponent(random));
