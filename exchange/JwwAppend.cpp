@@ -219,16 +219,14 @@ void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
   const double x[] = {ax1, ax2, ax3, ax4}, y[] = {ay1, ay2, ay3, ay4};
-  const jww::Solid4Corners corners =
-      jww::ReduceSolid4([&](int p, int q) { return Coincide(x[p], y[p], x[q], y[q]); });
-  if (corners.count == 0) return;
-  if (corners.count == 3) {
-    const auto [a, b, c] = corners.three;
-    return A_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]);
-  }
-  TJwwEntSld4& e = AddRecord(kKindSolid4, EntSld4, EntSld4N);
-  e.Color = w_SlCol;
-  e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2, e.x3 = ax3, e.y3 = ay3, e.x4 = ax4, e.y4 = ay4;
+  jww::ReduceSolid4(
+      x, y, [&](int a, int b, int c) { A_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]); },
+      [&] {
+        TJwwEntSld4& e = AddRecord(kKindSolid4, EntSld4, EntSld4N);
+        e.Color = w_SlCol;
+        e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2, e.x3 = ax3, e.y3 = ay3;
+        e.x4 = ax4, e.y4 = ay4;
+      });
 }
 
 // Only a four-point solid takes `at`: a figure reduced to three points keeps

@@ -57,20 +57,19 @@ inline bool IsSolidDCode(std::int32_t code) {
 inline constexpr std::array<std::u16string_view, 10> kTextWords = {
     u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
 
-// A four-point solid whose corners coincide: which of them stay.
-struct Solid4Corners {
-  int count;                 // 0: nothing, 3: a three-point solid, 4: as given
-  std::array<int, 3> three;  // for 3: the corners (0..3) in order
-};
-template <class Same>
-Solid4Corners ReduceSolid4(Same same) {
-  if (same(0, 1)) return {3, {0, 2, 3}};
-  if (same(0, 2)) return {0, {}};
-  if (same(0, 3)) return {3, {0, 1, 2}};
-  if (same(1, 2)) return {3, {0, 1, 3}};
-  if (same(1, 3)) return {0, {}};
-  if (same(2, 3)) return {3, {0, 1, 2}};
-  return {4, {}};
+// A four-point solid whose corners (x[k], y[k]) coincide: nothing when it
+// has no area left, three(a, b, c) with the corners that stay when it is a
+// three-point one, four() when it stands as given.
+template <class Three, class Four>
+void ReduceSolid4(const double (&x)[4], const double (&y)[4], Three three, Four four) {
+  auto same = [&](int p, int q) { return Coincide(x[p], y[p], x[q], y[q]); };
+  if (same(0, 1)) return three(0, 2, 3);
+  if (same(0, 2)) return;
+  if (same(0, 3)) return three(0, 1, 2);
+  if (same(1, 2)) return three(0, 1, 3);
+  if (same(1, 3)) return;
+  if (same(2, 3)) return three(0, 1, 2);
+  four();
 }
 
 }  // namespace jww

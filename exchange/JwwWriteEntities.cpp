@@ -132,14 +132,11 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
   const double x[] = {x1, x2, x3, x4}, y[] = {y1, y2, y3, y4};
-  const jww::Solid4Corners corners =
-      jww::ReduceSolid4([&](int p, int q) { return Coincide(x[p], y[p], x[q], y[q]); });
-  if (corners.count == 0) return;
-  if (corners.count == 3) {
-    const auto [a, b, c] = corners.three;
-    return S_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]);
-  }
-  WriteSolid(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+  jww::ReduceSolid4(
+      x, y, [&](int a, int b, int c) { S_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]); },
+      [&] {
+        WriteSolid(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+      });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,

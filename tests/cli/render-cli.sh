@@ -5,13 +5,8 @@
 #   render-cli.sh EXCHANGE_EXE CORPUS_FOLDER WORKDIR
 set -uo pipefail
 exchange=$1 corpus=$2 work=$3
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
-check() { # label, then the test command
-  local label=$1
-  shift
-  if "$@"; then echo "ok   $label"; else echo "FAIL $label"; failures=$((failures + 1)); fi
-}
 pixel() { convert picture.png -format "%[pixel:p{$1,$2}]" info:; }
 is() { # x y colour-name
   local got

@@ -5,13 +5,8 @@
 #   tools-cli.sh EXCHANGE_EXE KEYS_EXE FIXTURE WORKDIR
 set -uo pipefail
 exchange=$1 keys=$2 fixture=$3 work=$4
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
-check() { # label, then the test command
-  local label=$1
-  shift
-  if "$@"; then echo "ok   $label"; else echo "FAIL $label"; failures=$((failures + 1)); fi
-}
 # Runs a command bounded in time; true when it exits with $1 and says $2 on
 # standard error.
 exits_with() {

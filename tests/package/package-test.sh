@@ -6,13 +6,8 @@
 set -uo pipefail
 zip=$1 version=$2 work=$3
 [ -f "$zip" ] || { echo "no package: build it with cmake --build build/windows --target package"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
-check() { # label, then the test command
-  local label=$1
-  shift
-  if "$@"; then echo "ok   $label"; else echo "FAIL $label"; failures=$((failures + 1)); fi
-}
 unzip -q "$zip"
 dir="tolvar-$version-win64"
 echo "-- contents"
