@@ -14,11 +14,8 @@
 namespace {
 
 // A value of the table as the file keeps it: a whole number.
-std::u16string AsInteger(const std::u16string& cell) {
-  return IntToText(ToInt(cell));
-}
-std::u16string AsInteger(std::u16string_view line) {
-  return IntToText(ToInt(line));
+std::u16string AsInteger(std::u16string_view text) {
+  return IntToText(ToInt(text));
 }
 
 // A name pasted with a line break would break the one-value-per-line file.

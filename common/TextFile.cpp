@@ -244,16 +244,18 @@ bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& 
   return true;
 }
 
-// A visitor of editable lines as a sink: every line decoded.
+// A visitor of lines as a sink: every line decoded.
 class VisitorSink : public LineSink {
  public:
-  explicit VisitorSink(const EditableLineVisitor& visit) : visit_(visit) {}
+  explicit VisitorSink(const std::function<void(std::u16string_view)>& visit) : visit_(visit) {}
   bool TakeAscii(std::string_view) override { return false; }
-  void Take(std::span<char16_t> line) override { visit_(line); }
+  void Take(std::span<char16_t> line) override {
+    visit_(std::u16string_view(line.data(), line.size()));
+  }
   void FirstPiece(long long, long long) override {}
 
  private:
-  const EditableLineVisitor& visit_;
+  const std::function<void(std::u16string_view)>& visit_;
 };
 
 }  // namespace
@@ -285,23 +287,10 @@ void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink
       static_cast<long long>(bytes.size()), detected, sink);
 }
 
-bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
-                             const EditableLineVisitor& visit) {
-  VisitorSink sink(visit);
-  return ForEachFileLine(path, detected, sink);
-}
-
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
                      const std::function<void(std::u16string_view)>& visit) {
-  return ForEachEditableFileLine(path, detected, [&](std::span<char16_t> line) {
-    visit(std::u16string_view(line.data(), line.size()));
-  });
-}
-
-void ForEachEditableLineOfBytes(std::string_view bytes, TextEncoding& detected,
-                                const EditableLineVisitor& visit) {
   VisitorSink sink(visit);
-  ForEachLineOfBytes(bytes, detected, sink);
+  return ForEachFileLine(path, detected, sink);
 }
 
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected,

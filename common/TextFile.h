@@ -49,14 +49,6 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
                      const std::function<void(std::u16string_view)>& visit);
 
-// The same with lines the visitor may write over (to split one in place):
-// from a file, or from bytes in memory decoded exactly as a file's.
-using EditableLineVisitor = std::function<void(std::span<char16_t>)>;
-bool ForEachEditableFileLine(const std::u16string& path, TextEncoding& detected,
-                             const EditableLineVisitor& visit);
-void ForEachEditableLineOfBytes(std::string_view bytes, TextEncoding& detected,
-                                const EditableLineVisitor& visit);
-
 // A reader of lines that may take a line of ASCII as its bytes: in UTF-8 and
 // the ANSI code page such a line decodes to the same characters, so a reader
 // that parses it straight from the bytes skips the decoding. Lines it does
