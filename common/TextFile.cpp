@@ -40,6 +40,24 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& detected) {
   return platform::Current().locale->DecodeAnsi(bytes);
 }
 
+std::string EncodeText(std::u16string_view text, TextEncoding encoding) {
+  if (encoding == TextEncoding::Ansi) return platform::Current().locale->EncodeAnsi(text);
+  if (encoding == TextEncoding::Utf8) {
+    std::string out("\xEF\xBB\xBF", 3);
+    platform::AppendUtf8(out, text);
+    return out;
+  }
+  const bool big = encoding == TextEncoding::Utf16BE;
+  std::string out(big ? "\xFE\xFF" : "\xFF\xFE", 2);
+  out.reserve(2 + 2 * text.size());
+  for (const char16_t u : text) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out += big ? high : low;
+    out += big ? low : high;
+  }
+  return out;
+}
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   ForEachLine(text, [&](std::u16string_view line) { lines.push_back(line); });

@@ -19,6 +19,10 @@ TextEncoding EncodingOfBytes(std::string_view bytes);
 // Decodes a file's bytes by its mark; invalid bytes become U+FFFD.
 std::u16string DecodeText(std::string_view bytes, TextEncoding& detected);
 
+// The bytes of a text as a file in `encoding`, with the encoding's mark
+// (none for the ANSI code page): the inverse of DecodeText.
+std::string EncodeText(std::u16string_view text, TextEncoding encoding);
+
 // Calls `visit` with each line of a decoded text, without its line end. A
 // last line without an end counts; an empty text has no lines.
 // The same rule holds for the bytes of a single-byte-compatible text.

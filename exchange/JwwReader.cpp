@@ -192,6 +192,8 @@ bool TJGdata::ParseAsciiLine(std::string_view line) {
     ++n;
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
   }
+  // Blanks after the last value open one more field, empty, and it counts.
+  if (end[-1] == ' ' || end[-1] == '\t') ++n;
   // A line that starts like a number is a segment when it has four fields,
   // and nothing otherwise.
   if (n == 4)

@@ -1,17 +1,39 @@
 // Fuzz target: any bytes as an exchange file, read in memory exactly as a
 // file is. The reader must neither crash, hang nor index outside an array,
-// and the model must stay consistent.
+// and the model must stay consistent. The same text saved in UTF-8 and in
+// UTF-16 must read to the same model as in the ANSI code page: the fast path
+// for ASCII lines reads exactly what the general path reads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
+#include "support/ExchangeJson.h"
 
 namespace {
 
 void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+std::string ModelOf(std::string_view bytes) {
+  TJGdata jg;
+  jg.OpenTempBytes(bytes);
+  jg.MojiCode = false;
+  return ExchangeToJson(jg);
+}
+
+void CheckEveryEncodingReadsAlike(std::string_view bytes) {
+  if (EncodingOfBytes(bytes) != TextEncoding::Ansi) return;
+  TextEncoding detected;
+  const std::u16string text = DecodeText(bytes, detected);
+  const std::string expected = ModelOf(bytes);
+  for (const TextEncoding encoding :
+       {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE})
+    Check(ModelOf(EncodeText(text, encoding)) == expected);
 }
 
 }  // namespace
@@ -28,5 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(at.yn >= 1 && at.yn <= 15 && at.no >= 0);
   }
   Check(jg.EntNo.size() % 1000 == 0);
+  CheckEveryEncodingReadsAlike(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -90,9 +90,32 @@ struct LineCase {
   std::function<void(TJGdata&, TJGdataProbe&)> check;
 };
 
+// The model of `text` saved as a file in every encoding that can hold it
+// must be the model of its lines read one by one: the reader's fast path for
+// lines of ASCII bytes must read exactly what the general path reads.
+void ExpectEveryEncodingReadsAlike(const std::vector<std::u16string_view>& lines) {
+  std::u16string text;
+  for (auto line : lines) (text += line) += u"\r\n";
+  TJGdata byLines;
+  for (auto line : lines) TJGdataProbe(byLines).Line(line);
+  const std::string expected = ExchangeToJson(byLines);
+  for (const TextEncoding encoding :
+       {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    const std::string bytes = EncodeText(text, encoding);
+    TextEncoding detected;
+    if (DecodeText(bytes, detected) != text) continue;  // not representable
+    SCOPED_TRACE("encoding " + std::to_string(static_cast<int>(encoding)));
+    TJGdata fromFile;
+    ASSERT_TRUE(fromFile.OpenTempBytes(bytes));
+    fromFile.MojiCode = false;
+    EXPECT_EQ(ExchangeToJson(fromFile), expected);
+  }
+}
+
 void RunLines(const std::vector<LineCase>& cases) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.label);
+    ExpectEveryEncodingReadsAlike(c.lines);
     TJGdata jg;
     TJGdataProbe p(jg);
     for (auto line : c.lines) p.Line(line);
@@ -417,6 +440,35 @@ TEST(JwwReader, FieldSplitting) {
        }},
       {"case matters", {u"CI 1 2 3"}, [](TJGdata& g, auto&) { EXPECT_EQ(g.EntCircN, 0); }},
   });
+}
+
+// Blanks and TABs after a line's last value open an empty last field that
+// counts: three numbers and a blank are a segment ending at y 0, four
+// numbers and a blank are five fields and no segment. Leading blanks open
+// nothing.
+TEST(JwwReader, BlanksAroundNumbersCountAsThePartSays) {
+  struct Case {
+    std::u16string_view line;
+    bool segment;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {u"1 2 3 ", true, 1, 2, 3, 0},         {u"1 2 3\t", true, 1, 2, 3, 0},
+      {u"1 2 3  \t ", true, 1, 2, 3, 0},     {u"1 2 3 4", true, 1, 2, 3, 4},
+      {u"  1\t2 3 4", true, 1, 2, 3, 4},     {u"1 2 3 4 ", false, 0, 0, 0, 0},
+      {u"1 2 3 4\t", false, 0, 0, 0, 0},     {u"1 2 3", false, 0, 0, 0, 0},
+      {u"-1 .5 +2 3e1 ", false, 0, 0, 0, 0}, {u"-1 .5 2 ", true, -1, 0.5, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.line));
+    ExpectEveryEncodingReadsAlike({c.line});
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempBytes(Narrow(c.line)));
+    ASSERT_EQ(jg.EntLineN, c.segment ? 1 : 0);
+    if (!c.segment) continue;
+    const TJwwEntLine& s = jg.EntLine[0];
+    EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
+              (std::vector<double>{c.x1, c.y1, c.x2, c.y2}));
+  }
 }
 
 // Files that once broke readers of this kind; none may crash or hang, and the
