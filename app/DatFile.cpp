@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "common/FileSave.h"
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "platform/Services.h"
@@ -22,6 +23,29 @@ std::u16string AsInteger(std::u16string_view text) {
 std::u16string WithoutLineBreaks(std::u16string name) {
   std::erase_if(name, [](char16_t u) { return u == u'\r' || u == u'\n'; });
   return name;
+}
+
+// Why a save failed, in the tool's language; the system's own words come
+// in the user's language already.
+std::u16string SaveFailureInWords(const SaveError& error) {
+  switch (error.failure) {
+    case SaveFailure::NoName:
+      return u"ファイル名がありません。";
+    case SaveFailure::NotAFile:
+      return u"通常のファイルではありません。";
+    case SaveFailure::ReadOnly:
+      return u"読み取り専用のファイルです。";
+    case SaveFailure::RefusedLink:
+      return u"たどれないシンボリックリンクです。";
+    case SaveFailure::Replaced:
+      return u"保存中にファイルが別のものに置き換えられました。";
+    case SaveFailure::NoJournal:
+      return u"ファイルのあるフォルダーにも一時フォルダーにも書き込めません。";
+    case SaveFailure::None:
+    case SaveFailure::System:
+      break;
+  }
+  return error.system;
 }
 
 }  // namespace
@@ -134,7 +158,8 @@ void TForm1::SaveDatFile() {
   }
   // A failed save keeps the previous file as it was, and the user is told:
   // the purposes typed since are otherwise gone without a word.
-  std::u16string reason;
-  if (SaveFileSafely(DatFile, EncodeLines(lines, TextEncoding::Utf8), &reason)) return;
-  platform::Current().gui->ShowError(u"設定を保存できませんでした。\n" + DatFile + u"\n" + reason);
+  SaveError error;
+  if (ReplaceOrWriteInPlace(DatFile, EncodeLines(lines, TextEncoding::Utf8), &error)) return;
+  platform::Current().gui->ShowError(u"設定を保存できませんでした。\n" + DatFile + u"\n" +
+                                     SaveFailureInWords(error));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/MemoryCounter.h"
+#include "common/FileSave.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Services.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FileSave.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "support/ExchangeGenerator.h"

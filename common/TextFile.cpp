@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 
 #include "common/MyFunc.h"
+#include "common/SaveJournal.h"
 #include "platform/Encoding.h"
 #include "platform/Services.h"
 
@@ -316,7 +316,7 @@ bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding
   text.clear();
   detected = TextEncoding::Ansi;
   std::string bytes;
-  if (path.empty() || !platform::Current().files->ReadAll(path, bytes)) return false;
+  if (path.empty() || !ReadAsLastSaved(path, bytes)) return false;
   if (rule == WithoutMark::Utf8WhenValid && EncodingOfBytes(bytes) == TextEncoding::Ansi &&
       platform::ShapeOfUtf8(bytes) == platform::Utf8Shape::Utf8) {
     detected = TextEncoding::Utf8;
@@ -358,126 +358,4 @@ std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enco
     out += "\r\n";
   }
   return out;
-}
-
-namespace {
-
-// A tag no other save uses: 16 hexadecimal digits drawn at random, so that
-// neither a parallel save nor a file left by an interrupted one can take a
-// save's temporary name.
-std::u16string UniqueTag() {
-  static std::mt19937_64 engine{std::random_device{}() ^
-                                (static_cast<std::uint64_t>(std::random_device{}()) << 32)};
-  std::uint64_t value = engine();
-  std::u16string tag(16, u'0');
-  for (int k = 15; k >= 0; --k, value >>= 4)
-    tag[static_cast<std::size_t>(k)] = u"0123456789abcdef"[value & 15];
-  return tag;
-}
-
-// Our temporary names beside `target`: its name, ".", 1 to 16 hexadecimal
-// digits (earlier versions used a single digit), ".tmp".
-bool IsTemporaryOf(std::u16string_view candidate, std::u16string_view target) {
-  if (candidate.size() <= target.size() + 1 || !candidate.starts_with(target) ||
-      candidate[target.size()] != u'.' || !candidate.ends_with(u".tmp"))
-    return false;
-  const std::u16string_view tag =
-      candidate.substr(target.size() + 1, candidate.size() - target.size() - 5);
-  return !tag.empty() && tag.size() <= 16 && std::ranges::all_of(tag, [](char16_t u) {
-    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f');
-  });
-}
-
-// Temporary files that interrupted saves left beside `target` are removed
-// at the next save, unless a running save still holds them: they never pile
-// up, and they never block a save.
-void RemoveAbandonedTemporaries(platform::Files& files, const std::u16string& target) {
-  for (const std::u16string& name : files.NamesBeginningWith(target + u"."))
-    if (IsTemporaryOf(name, target)) files.RemoveIfAbandoned(name);
-}
-
-enum class SaveStep { Done, NotAFile, NoTemporary, Failed };
-
-// How many fresh names a save tries when creating its temporary file fails.
-constexpr int kTemporaryAttempts = 4;
-
-SaveStep ReplaceThroughTemporary(const std::u16string& target, std::string_view bytes,
-                                 std::u16string* reason) {
-  platform::Files& files = *platform::Current().files;
-  auto fail = [&](SaveStep step) {
-    if (reason) *reason = files.LastError();
-    return step;
-  };
-  const platform::PathKind kind = files.KindOf(target);
-  if (kind == platform::PathKind::Folder || kind == platform::PathKind::Other) {
-    if (reason) *reason = u"not a regular file";
-    return SaveStep::NotAFile;
-  }
-  RemoveAbandonedTemporaries(files, target);
-  std::u16string temporary;
-  platform::FileHandle file = platform::kNoFile;
-  for (int k = 0; k < kTemporaryAttempts && file == platform::kNoFile; ++k) {
-    temporary = target + u"." + UniqueTag() + u".tmp";
-    file = files.CreateNew(temporary);
-  }
-  if (file == platform::kNoFile) return fail(SaveStep::NoTemporary);
-  bool ok = files.Write(file, bytes.data(), bytes.size());
-  ok = ok && files.Flush(file);
-  ok = files.Close(file) && ok;
-  ok = ok && files.Replace(temporary, target);
-  if (ok) return SaveStep::Done;
-  if (reason) *reason = files.LastError();
-  files.Remove(temporary);
-  return SaveStep::Failed;
-}
-
-bool WriteOver(platform::Files& files, const std::u16string& path, std::string_view bytes) {
-  const platform::FileHandle file = files.OpenForRewrite(path);
-  if (file == platform::kNoFile) return false;
-  bool ok = files.Write(file, bytes.data(), bytes.size());
-  ok = ok && files.Flush(file);
-  return files.Close(file) && ok;
-}
-
-}  // namespace
-
-bool ReplaceFileAtomically(const std::u16string& path, std::string_view bytes,
-                           std::u16string* reason) {
-  if (path.empty()) {
-    if (reason) *reason = u"no file name";
-    return false;
-  }
-  // A symbolic link keeps naming the file it names: the new file replaces
-  // that one, not the link.
-  const std::u16string target = platform::Current().files->Resolved(path);
-  return ReplaceThroughTemporary(target, bytes, reason) == SaveStep::Done;
-}
-
-bool SaveFileSafely(const std::u16string& path, std::string_view bytes, std::u16string* reason) {
-  if (path.empty()) {
-    if (reason) *reason = u"no file name";
-    return false;
-  }
-  platform::Files& files = *platform::Current().files;
-  const std::u16string target = files.Resolved(path);
-  const SaveStep step = ReplaceThroughTemporary(target, bytes, reason);
-  if (step != SaveStep::NoTemporary) return step == SaveStep::Done;
-  // A folder that refuses new files may still let the file itself be
-  // written: write it over, and put the previous bytes back when the new
-  // ones could not be written whole.
-  std::string previous;
-  if (files.KindOf(target) != platform::PathKind::File || !files.ReadAll(target, previous))
-    return false;
-  if (WriteOver(files, target, bytes)) {
-    if (reason) reason->clear();
-    return true;
-  }
-  if (reason) *reason = files.LastError();
-  WriteOver(files, target, previous);
-  return false;
-}
-
-bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   TextEncoding encoding) {
-  return ReplaceFileAtomically(path, EncodeLines(lines, encoding));
 }

@@ -1,7 +1,7 @@
 // Whole text files as lines, the way the tool's settings and exchange files
-// are read and written: a byte-order mark selects UTF-8 or UTF-16 (either byte
-// order), no mark means the ANSI code page; CR LF, LF and CR all end a line.
-// Saving writes CR LF after every line and replaces the file atomically.
+// are read and encoded: a byte-order mark selects UTF-8 or UTF-16 (either
+// byte order), no mark means the ANSI code page; CR LF, LF and CR all end a
+// line. Saving them is common/FileSave.h.
 #pragma once
 
 #include <functional>
@@ -77,7 +77,9 @@ void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink
 // (text in code page 932 beyond ASCII is practically never valid UTF-8).
 enum class WithoutMark { Ansi, Utf8WhenValid };
 
-// Reads and decodes a whole file. False when it is missing or unreadable.
+// Reads and decodes a whole file, as its last save left it whole (a write in
+// place cut short is read from its journal). False when it is missing or
+// unreadable.
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected,
                   WithoutMark rule = WithoutMark::Ansi);
 bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines);
@@ -85,22 +87,3 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 // The bytes a save writes: every line followed by CR LF, in UTF-8 with a mark
 // (Utf8) or in the ANSI code page (Ansi; anything else is taken as Utf8).
 std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding encoding);
-
-// Writes `bytes` to a temporary file of a name of its own beside `path`,
-// flushes it and renames it over `path`. On any failure the previous file
-// stays as it was, the temporary file is removed, the result is false and
-// `reason`, when given, holds the system's words for it. A symbolic link is
-// followed: the file it names is replaced. Only a regular file is replaced,
-// never a folder, a device or a FIFO. Temporary files that interrupted saves
-// left beside the file are removed first.
-bool ReplaceFileAtomically(const std::u16string& path, std::string_view bytes,
-                           std::u16string* reason = nullptr);
-
-// The same, and where no temporary file can be made beside an existing file
-// (a folder that refuses new files), the file is written over in place; when
-// that write fails, the previous bytes are put back.
-bool SaveFileSafely(const std::u16string& path, std::string_view bytes,
-                    std::u16string* reason = nullptr);
-
-bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   TextEncoding encoding);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/FileSave.h"
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
@@ -171,8 +172,14 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
       n == 0 ? std::span<const std::u16string>(kEmpty)
              : std::span<const std::u16string>(t_Mem.data(), n);
   const TextEncoding encoding = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
-  if (ReplaceFileAtomically(fn, EncodeLines(lines, encoding))) return true;
-  // A missing file tells the host that nothing changed.
-  if (SafeFileExists(fn)) SafeDeleteFile(fn);
+  SaveError error;
+  if (ReplaceFileAtomically(fn, EncodeLines(lines, encoding), &error)) return true;
+  // A missing file tells the host that nothing changed. What the save
+  // refused to touch (a read-only file, a folder or device, a link it would
+  // not follow) is not deleted either.
+  const bool untouchable = error.failure == SaveFailure::ReadOnly ||
+                           error.failure == SaveFailure::NotAFile ||
+                           error.failure == SaveFailure::RefusedLink;
+  if (!untouchable && SafeFileExists(fn)) SafeDeleteFile(fn);
   return false;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/FileSave.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/sim/FailingFiles.h"

@@ -2,18 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FileSave.h"
 #include "common/MyFunc.h"
 #include "platform/Encoding.h"
 #include "platform/Services.h"
-#include "platform/sim/FailingFiles.h"
 #include "tests/TestSupport.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -121,88 +114,6 @@ TEST(TextFile, LoadingAMissingFileFails) {
   EXPECT_FALSE(LoadTextLines(folder.Path().u16string(), lines));  // a folder
 }
 
-// Each step of a save fails in turn: the old file must stay byte for byte as
-// it was, and no temporary file may stay behind.
-TEST(TextFile, AFailedSaveKeepsTheOldFile) {
-  using Step = platform::sim::FailingFiles::Step;
-  for (Step step : {Step::Create, Step::Write, Step::Flush, Step::Close, Step::Replace}) {
-    SCOPED_TRACE(static_cast<int>(step));
-    TempFolder folder;
-    const std::u16string file = folder.File(u"tool.dat");
-    const std::string old =
-        "\xEF\xBB\xBF"
-        "old\r\ncontent\r\n";
-    WriteBytes(fs::path(file), old);
-    platform::sim::FailingFiles failing(*platform::Native().files, step);
-    platform::ScopedServices scope({nullptr, nullptr, nullptr, &failing, nullptr});
-    EXPECT_FALSE(SaveTextLines(file, {u"new", u"content"}, TextEncoding::Utf8));
-    EXPECT_EQ(ReadBytes(fs::path(file)), old);
-    EXPECT_EQ(folder.Listing(), "tool.dat");
-  }
-}
-
-TEST(TextFile, SaveCreatesAMissingFileAndReplacesAnExistingOne) {
-  TempFolder folder;
-  const std::u16string file = folder.File(u"x.txt");
-  ASSERT_TRUE(SaveTextLines(file, {u"one"}, TextEncoding::Utf8));
-  ASSERT_TRUE(SaveTextLines(file, {u"two"}, TextEncoding::Utf8));
-  EXPECT_EQ(ReadBytes(fs::path(file)), "\xEF\xBB\xBFtwo\r\n");
-  EXPECT_EQ(folder.Listing(), "x.txt");
-  // A temporary file left by an interrupted earlier save does not block.
-  WriteBytes(fs::path(file + u".0.tmp"), "left over");
-  ASSERT_TRUE(SaveTextLines(file, {u"three"}, TextEncoding::Utf8));
-  EXPECT_EQ(ReadBytes(fs::path(file)), "\xEF\xBB\xBFthree\r\n");
-  EXPECT_FALSE(SaveTextLines(folder.File(u"no-such-folder/x.txt"), {u"a"}, TextEncoding::Utf8));
-}
-
-#ifndef _WIN32
-// A FIFO or a folder is never read (nothing would ever arrive) nor replaced
-// by a regular file; a symbolic link is saved through to its target.
-TEST(TextFile, OnlyRegularFilesAreReadAndReplaced) {
-  TempFolder folder;
-  const std::u16string fifo = folder.File(u"pipe");
-  ASSERT_EQ(mkfifo(fs::path(fifo).c_str(), 0600), 0);
-  Lines lines;
-  EXPECT_FALSE(LoadTextLines(fifo, lines));  // returns at once: no writer needed
-  std::u16string reason;
-  EXPECT_FALSE(ReplaceFileAtomically(fifo, "x", &reason));
-  EXPECT_FALSE(reason.empty());
-  EXPECT_TRUE(fs::is_fifo(fs::path(fifo)));
-  EXPECT_FALSE(SaveFileSafely(folder.Path().u16string(), "x"));
-  EXPECT_TRUE(fs::is_directory(folder.Path()));
-
-  const std::u16string target = folder.File(u"target.txt");
-  WriteBytes(fs::path(target), "old");
-  fs::create_symlink(fs::path(target), fs::path(folder.File(u"link.txt")));
-  ASSERT_TRUE(SaveFileSafely(folder.File(u"link.txt"), "new"));
-  EXPECT_TRUE(fs::is_symlink(fs::path(folder.File(u"link.txt"))));
-  EXPECT_EQ(ReadBytes(fs::path(target)), "new");
-  EXPECT_EQ(folder.Listing(), "link.txt pipe target.txt");
-}
-
-// A temporary file that another save still holds open is left alone; one
-// that nobody holds is a leftover and goes.
-TEST(TextFile, ATemporaryFileInUseIsNotRemoved) {
-  TempFolder folder;
-  const std::u16string file = folder.File(u"x.txt");
-  const fs::path held = fs::path(file + u".0123456789abcdef.tmp");
-  WriteBytes(held, "being written");
-  WriteBytes(fs::path(file + u".1.tmp"), "left over");
-  const int fd = open(held.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  ASSERT_TRUE(SaveFileSafely(file, "saved"));
-  EXPECT_EQ(folder.Listing(), "x.txt x.txt.0123456789abcdef.tmp");
-  close(fd);
-  ASSERT_TRUE(SaveFileSafely(file, "again"));
-  EXPECT_EQ(folder.Listing(), "x.txt");
-}
-#endif
-
-}  // namespace
-
-namespace {
-
 // A large file is decoded a block at a time; wherever the blocks end, the
 // lines must be exactly those of the whole text.
 TEST(TextFile, BlockwiseReadingKeepsEveryLine) {
@@ -222,20 +133,7 @@ TEST(TextFile, BlockwiseReadingKeepsEveryLine) {
       lines.push_back(u"last");
       std::u16string text;
       for (const auto& line : lines) text += line + end;
-      std::string bytes;
-      if (encoding == TextEncoding::Utf8) {
-        bytes = "\xEF\xBB\xBF" + platform::Utf16ToUtf8(text);
-      } else if (encoding == TextEncoding::Ansi) {
-        bytes = platform::Current().locale->EncodeAnsi(text);
-      } else {
-        const bool big = encoding == TextEncoding::Utf16BE;
-        bytes = big ? "\xFE\xFF" : "\xFF\xFE";
-        for (char16_t u : text) {
-          const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-          bytes += big ? hi : lo;
-          bytes += big ? lo : hi;
-        }
-      }
+      const std::string bytes = EncodeText(text, encoding);
       WriteBytes(fs::path(file), bytes);
       std::vector<std::u16string> read;
       TextEncoding detected;

@@ -1,5 +1,7 @@
 // The tool as a user meets it: edits ended any way, files edited by hand,
 // saves that fail, windows stored off screen, many purposes.
+#include <chrono>
+
 #include "common/MyFunc.h"
 #include "platform/sim/FailingFiles.h"
 #include "tests/Form1Fixture.h"
@@ -143,7 +145,7 @@ TEST_F(Form1Test, ASaveThatCannotMakeATemporaryFileWritesInPlace) {
   WriteSettings(Utf8Lines(Header("0")));
   auto form = Shown();
   form->SG1.Cell(0, 1) = u"kept";
-  FailingFiles noNewFiles(*platform::Native().files, FailingFiles::Step::Create);
+  FailingFiles noNewFiles(*platform::Native().files, FailingFiles::Step::CreateBeside);
   platform::ScopedServices scope({nullptr, nullptr, nullptr, &noNewFiles, nullptr});
   form->Close();
   EXPECT_EQ(SettingsLines().at(10), u"kept");
@@ -159,12 +161,18 @@ TEST_F(Form1Test, AFailedSaveIsReportedAndKeepsThePreviousFile) {
   struct Case {
     const char* label;
     FailingFiles::Step first, second;
+    int after;  // calls of the second step that work before it fails
+    std::u16string reason;
   } cases[] = {
-      {"the temporary file cannot be written", FailingFiles::Step::Write, FailingFiles::Step::None},
-      {"no temporary file, and writing in place fails half way", FailingFiles::Step::Create,
-       FailingFiles::Step::Write},
-      {"no temporary file, and the file cannot be opened", FailingFiles::Step::Create,
-       FailingFiles::Step::Rewrite},
+      {"the temporary file cannot be written", FailingFiles::Step::Write, FailingFiles::Step::None,
+       0, u"simulated failure"},
+      {"no temporary file, and writing in place fails half way", FailingFiles::Step::CreateBeside,
+       FailingFiles::Step::Write, 1, u"simulated failure"},
+      {"no temporary file, and the file cannot be opened", FailingFiles::Step::CreateBeside,
+       FailingFiles::Step::Update, 0, u"simulated failure"},
+      {"no temporary file, and no journal for writing in place", FailingFiles::Step::CreateBeside,
+       FailingFiles::Step::Journal, 0,
+       u"ファイルのあるフォルダーにも一時フォルダーにも書き込めません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -173,14 +181,14 @@ TEST_F(Form1Test, AFailedSaveIsReportedAndKeepsThePreviousFile) {
     auto form = Shown();
     form->SG1.Cell(0, 1) = u"changed";
     FailingFiles first(*platform::Native().files, c.first);
-    FailingFiles second(first, c.second, 1);  // once: putting the old bytes back works
+    FailingFiles second(first, c.second, 1, c.after);  // once: putting the old bytes back works
     platform::ScopedServices scope({nullptr, nullptr, nullptr, &second, nullptr});
     form->Close();
     EXPECT_EQ(ReadBytes(fs::path(form->DatFile)), old);
     EXPECT_EQ(folder.Listing(), "tolvar.dat");
     ASSERT_EQ(sim.gui.errors.size(), 1u);
     EXPECT_EQ(sim.gui.errors[0],
-              u"設定を保存できませんでした。\n" + form->DatFile + u"\nsimulated failure");
+              u"設定を保存できませんでした。\n" + form->DatFile + u"\n" + c.reason);
   }
 }
 
@@ -189,8 +197,12 @@ TEST_F(Form1Test, AFailedSaveIsReportedAndKeepsThePreviousFile) {
 TEST_F(Form1Test, LeftoversOfInterruptedSavesAreCleared) {
   WriteSettings(Utf8Lines(Header("0")));
   for (const char* name :
-       {"tolvar.dat.0.tmp", "tolvar.dat.7.tmp", "tolvar.dat.00ff00ff00ff00ff.tmp", "notes.tmp"})
-    WriteBytes(fs::path(folder.File(u"")) / name, "partial");
+       {"tolvar.dat.0.tmp", "tolvar.dat.7.tmp", "tolvar.dat.00ff00ff00ff00ff.tmp", "notes.tmp"}) {
+    const fs::path leftover = fs::path(folder.File(u"")) / name;
+    WriteBytes(leftover, "partial");
+    // Left by a save some time ago: a fresh one may be a save beginning.
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
   auto form = Shown();
   form->SG1.Cell(0, 1) = u"saved";
   form->Close();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "platform/Encoding.h"
@@ -70,22 +71,80 @@ PathKind PosixFiles::KindOf(const std::u16string& path) {
   return PathKind::Other;
 }
 
-std::u16string PosixFiles::Resolved(const std::u16string& path) {
-  const std::string p = SystemPath(path);
-  struct stat st;
-  if (path.empty() || lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  std::unique_ptr<char, decltype(&std::free)> real(realpath(p.c_str(), nullptr), &std::free);
-  if (real) return Utf8ToUtf16(real.get());
-  // A link to a file that does not exist yet: the file it names.
-  std::string target(PATH_MAX, '\0');
-  const ssize_t n = readlink(p.c_str(), target.data(), target.size());
-  if (n <= 0) return path;
-  target.resize(static_cast<std::size_t>(n));
-  if (target[0] != '/') {
-    const std::size_t slash = p.find_last_of('/');
-    if (slash != std::string::npos) target = p.substr(0, slash + 1) + target;
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The kernel's rule for following a link, applied to our own walk of the
+// chain: in a world-writable sticky folder (a shared temporary folder) only
+// a link owned by the user or by the folder's owner is followed, so that
+// another user cannot steer a save onto a file of ours.
+bool MayFollow(const std::string& link, const struct stat& linkInfo) {
+  struct stat folder;
+  if (stat(FolderOf(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || linkInfo.st_uid == geteuid() || linkInfo.st_uid == folder.st_uid;
+}
+
+}  // namespace
+
+bool PosixFiles::Resolve(const std::u16string& path, std::u16string& target) {
+  target = path;
+  if (path.empty()) return true;
+  std::string p = SystemPath(path);
+  constexpr int kMaxLinks = 40;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat info;
+    if (lstat(p.c_str(), &info) != 0) {
+      // A missing file is made by the save; a link that leads nowhere would
+      // make it where the link's owner chose.
+      if (errno == ENOENT && hops == 0) return true;
+      return Fail(errno == ENOENT ? ENOENT : errno);
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      if (hops > 0) target = Utf8ToUtf16(p);
+      return true;
+    }
+    if (!MayFollow(p, info)) return Fail(EACCES);
+    std::string next(PATH_MAX, '\0');
+    const ssize_t n = readlink(p.c_str(), next.data(), next.size());
+    if (n <= 0) return Fail(n < 0 ? errno : ENOENT);
+    next.resize(static_cast<std::size_t>(n));
+    if (next[0] != '/') next = FolderOf(p) + "/" + next;
+    p = std::move(next);
   }
-  return Utf8ToUtf16(target);
+  return Fail(ELOOP);
+}
+
+namespace {
+
+FileIdentity IdentityOfStat(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), true};
+}
+
+}  // namespace
+
+FileIdentity PosixFiles::IdentityOf(const std::u16string& path) {
+  struct stat info;
+  if (path.empty() || stat(SystemPath(path).c_str(), &info) != 0) return {};
+  return IdentityOfStat(info);
+}
+
+FileIdentity PosixFiles::IdentityOf(FileHandle file) {
+  struct stat info;
+  if (fstat(static_cast<int>(file), &info) != 0) return {};
+  return IdentityOfStat(info);
+}
+
+bool PosixFiles::MayWrite(const std::u16string& path) {
+  return faccessat(AT_FDCWD, SystemPath(path).c_str(), W_OK, AT_EACCESS) == 0 || Fail(errno);
+}
+
+std::size_t PosixFiles::NameLength(std::u16string_view name) {
+  return Utf16ToUtf8(name).size();
 }
 
 bool PosixFiles::ReadAll(const std::u16string& path, std::string& bytes) {
@@ -145,14 +204,15 @@ long long PosixFiles::SizeOf(FileHandle file) {
 
 FileHandle PosixFiles::CreateNew(const std::u16string& path) {
   const std::string p = SystemPath(path);
-  const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     Fail(errno);
     return kNoFile;
   }
-  // The lock tells RemoveIfAbandoned that a save owns the file. Another
-  // save's clean-up may have removed it between the creation and the lock:
-  // then the file is no longer at its path, and the caller takes a new name.
+  // The lock tells RemoveIfAbandoned that a save owns the file, from here
+  // through the rename. Another save's clean-up may have removed it between
+  // the creation and the lock: then the file is no longer at its path, and
+  // the caller takes a new name.
   struct stat mine, there;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &mine) != 0 || stat(p.c_str(), &there) != 0 ||
       mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
@@ -163,16 +223,35 @@ FileHandle PosixFiles::CreateNew(const std::u16string& path) {
   return fd;
 }
 
-bool PosixFiles::RemoveIfAbandoned(const std::u16string& path) {
+bool PosixFiles::CopyPermissions(const std::u16string& from, FileHandle to) {
+  struct stat info;
+  if (stat(SystemPath(from).c_str(), &info) != 0) return Fail(errno);
+  const int fd = static_cast<int>(to);
+  // The owner first: changing it may clear the set-id bits set below. A
+  // user who may not give the file away keeps it, and the group where the
+  // user belongs to it.
+  if (fchown(fd, info.st_uid, info.st_gid) != 0) fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+  return fchmod(fd, info.st_mode & 07777) == 0 || Fail(errno);
+}
+
+bool PosixFiles::RemoveIfAbandoned(const std::u16string& path, double olderThanSeconds) {
   const std::string p = SystemPath(path);
   int error = 0;
   const int fd = OpenRegular(p, O_RDONLY | O_NOFOLLOW, error);
   if (fd < 0) return Fail(error);
   bool removed = false;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+  struct stat mine, there;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Fail(errno);  // a save holds it
+  } else if (fstat(fd, &mine) != 0 ||
+             std::difftime(std::time(nullptr), mine.st_mtime) < olderThanSeconds) {
+    Fail(EBUSY);  // written a moment ago: a save that is just beginning
+  } else if (lstat(p.c_str(), &there) != 0 || there.st_ino != mine.st_ino ||
+             there.st_dev != mine.st_dev) {
+    Fail(ENOENT);  // renamed or replaced since it was opened
+  } else {
     removed = unlink(p.c_str()) == 0 || Fail(errno);
-  else
-    Fail(errno);
+  }
   close(fd);
   return removed;
 }
@@ -197,19 +276,19 @@ std::vector<std::u16string> PosixFiles::NamesBeginningWith(const std::u16string&
   return names;
 }
 
-FileHandle PosixFiles::OpenForRewrite(const std::u16string& path) {
+FileHandle PosixFiles::OpenForUpdate(const std::u16string& path) {
   int error = 0;
-  const int fd = OpenRegular(SystemPath(path), O_WRONLY, error);
+  const int fd = OpenRegular(SystemPath(path), O_RDWR | O_NOFOLLOW, error);
   if (fd < 0) {
     Fail(error);
     return kNoFile;
   }
-  if (ftruncate(fd, 0) != 0) {
-    Fail(errno);
-    close(fd);
-    return kNoFile;
-  }
   return fd;
+}
+
+bool PosixFiles::EmptyFile(FileHandle file) {
+  const int fd = static_cast<int>(file);
+  return (lseek(fd, 0, SEEK_SET) == 0 && ftruncate(fd, 0) == 0) || Fail(errno);
 }
 
 bool PosixFiles::Write(FileHandle file, const char* data, std::size_t size) {
@@ -234,6 +313,29 @@ bool PosixFiles::Close(FileHandle file) {
 
 bool PosixFiles::Replace(const std::u16string& from, const std::u16string& to) {
   return std::rename(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0 || Fail(errno);
+}
+
+std::u16string PosixFiles::PrivateTemporaryFolder(bool create) {
+  const char* base = std::getenv("TMPDIR");
+  std::string folder = base && base[0] == '/' ? base : "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  folder += "/tolvar-" + std::to_string(geteuid());
+  if (create && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    Fail(errno);
+    return {};
+  }
+  // Ours alone: a folder, not a link to one, owned by the user, closed to
+  // everyone else.
+  struct stat info;
+  if (lstat(folder.c_str(), &info) != 0) {
+    Fail(errno);
+    return {};
+  }
+  if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 077) != 0) {
+    Fail(EACCES);
+    return {};
+  }
+  return Utf8ToUtf16(folder + "/");
 }
 
 std::u16string PosixFiles::LastError() {

@@ -4,44 +4,52 @@
 
 #include <new>
 
-#include "platform/Files.h"
+#include "platform/sim/ForwardingFiles.h"
 
 namespace platform::sim {
 
-class FailingFiles : public Files {
+class FailingFiles : public ForwardingFiles {
  public:
-  // OutOfMemory: reading throws std::bad_alloc, as an allocation would.
-  enum class Step { None, Create, Write, Flush, Close, Replace, Rewrite, OutOfMemory };
+  // CreateBeside: no new file anywhere but right in the user's own
+  // temporary folder, as in a folder that refuses new files. Update: opening the file
+  // itself to write it in place. Journal: no temporary folder of the user's
+  // own. OutOfMemory: reading throws std::bad_alloc, as an allocation would.
+  enum class Step {
+    None,
+    Create,
+    CreateBeside,
+    Write,
+    Flush,
+    Close,
+    Replace,
+    Update,
+    Journal,
+    OutOfMemory
+  };
 
-  // The step fails `times` times, then works; -1 for always.
-  FailingFiles(Files& real, Step failing, int times = -1)
-      : real_(real), failing_(failing), times_(times) {}
+  // The step works `after` times, then fails `times` times, then works
+  // again; -1 for always.
+  FailingFiles(Files& real, Step failing, int times = -1, int after = 0)
+      : ForwardingFiles(real), failing_(failing), times_(times), after_(after) {}
 
-  bool Exists(const std::u16string& path) override { return real_.Exists(path); }
-  bool Remove(const std::u16string& path) override { return real_.Remove(path); }
-  PathKind KindOf(const std::u16string& path) override { return real_.KindOf(path); }
-  std::u16string Resolved(const std::u16string& path) override { return real_.Resolved(path); }
   bool ReadAll(const std::u16string& path, std::string& bytes) override {
     if (Fails(Step::OutOfMemory)) throw std::bad_alloc();
     return real_.ReadAll(path, bytes);
   }
-  FileHandle OpenRead(const std::u16string& path) override { return real_.OpenRead(path); }
   long long Read(FileHandle file, char* data, std::size_t size) override {
     if (Fails(Step::OutOfMemory)) throw std::bad_alloc();
     return real_.Read(file, data, size);
   }
-  long long SizeOf(FileHandle file) override { return real_.SizeOf(file); }
   FileHandle CreateNew(const std::u16string& path) override {
-    return Fails(Step::Create) ? kNoFile : real_.CreateNew(path);
+    const std::u16string temporaryFolder = real_.PrivateTemporaryFolder(false);
+    const bool inTemporaryFolder =
+        !temporaryFolder.empty() && path.starts_with(temporaryFolder) &&
+        path.find_first_of(u"\\/", temporaryFolder.size()) == std::u16string::npos;
+    if (Fails(Step::Create) || (!inTemporaryFolder && Fails(Step::CreateBeside))) return kNoFile;
+    return real_.CreateNew(path);
   }
-  bool RemoveIfAbandoned(const std::u16string& path) override {
-    return real_.RemoveIfAbandoned(path);
-  }
-  std::vector<std::u16string> NamesBeginningWith(const std::u16string& pathPrefix) override {
-    return real_.NamesBeginningWith(pathPrefix);
-  }
-  FileHandle OpenForRewrite(const std::u16string& path) override {
-    return Fails(Step::Rewrite) ? kNoFile : real_.OpenForRewrite(path);
+  FileHandle OpenForUpdate(const std::u16string& path) override {
+    return Fails(Step::Update) ? kNoFile : real_.OpenForUpdate(path);
   }
   // A failing write puts half of the bytes down first, as a full disk does.
   bool Write(FileHandle file, const char* data, std::size_t size) override {
@@ -57,18 +65,22 @@ class FailingFiles : public Files {
   bool Replace(const std::u16string& from, const std::u16string& to) override {
     return !Fails(Step::Replace) && real_.Replace(from, to);
   }
+  // No folder of the user's own for the journal of a write in place.
+  std::u16string PrivateTemporaryFolder(bool create) override {
+    return Fails(Step::Journal) ? std::u16string() : real_.PrivateTemporaryFolder(create);
+  }
   std::u16string LastError() override { return failed_ ? u"simulated failure" : real_.LastError(); }
 
  private:
   bool Fails(Step step) {
     if (step != failing_ || times_ == 0) return false;
+    if (after_ > 0) return --after_, false;
     if (times_ > 0) --times_;
     failed_ = true;
     return true;
   }
-  Files& real_;
   Step failing_;
-  int times_;
+  int times_, after_;
   bool failed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Headers.h"
 #include "platform/win32/Win32Text.h"
 
@@ -12,27 +13,60 @@ HANDLE H(FileHandle f) {
   return reinterpret_cast<HANDLE>(f);
 }
 
+FileHandle Handed(win32::ScopedHandle& owner) {
+  return reinterpret_cast<FileHandle>(owner.Release());
+}
+
 // How often and how long a rename waits for another program (a virus
-// scanner, an editor) that briefly holds the target open.
-constexpr int kReplaceTries = 10;
+// scanner, an editor, another save) that briefly holds the target open.
+constexpr int kReplaceTries = 40;
 constexpr DWORD kReplacePauseMs = 50;
+
+// A path as the wide calls take it: an absolute path too long for the
+// classic limit gets the prefix that lifts it (with backslashes only, as
+// that form requires), so that a file with a long name in a deep folder can
+// still be made and replaced.
+std::u16string SystemPath(const std::u16string& path) {
+  const bool drive = path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
+  if (!drive || path.size() < MAX_PATH - 12) return path;
+  std::u16string out = u"\\\\?\\" + path;
+  for (char16_t& u : out)
+    if (u == u'/') u = u'\\';
+  return out;
+}
+
+HANDLE Open(const std::u16string& path, DWORD access, DWORD share, DWORD disposition,
+            DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+  return CreateFileW(win32::Wide(SystemPath(path)), access, share, nullptr, disposition, flags,
+                     nullptr);
+}
 
 // Opens an existing file and keeps the handle only when it is a file on a
 // disk, not a device, a pipe or a console.
-HANDLE OpenDiskFile(const std::u16string& path, DWORD access, DWORD share) {
+win32::ScopedHandle OpenDiskFile(const std::u16string& path, DWORD access, DWORD share,
+                                 DWORD flags = FILE_ATTRIBUTE_NORMAL) {
   if (path.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
+    return {};
   }
-  HANDLE f = CreateFileW(win32::Wide(path), access, share, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return f;
-  if (GetFileType(f) != FILE_TYPE_DISK) {
-    CloseHandle(f);
+  win32::ScopedHandle f(Open(path, access, share, OPEN_EXISTING, flags));
+  if (!f.Valid()) return {};
+  if (GetFileType(f.Get()) != FILE_TYPE_DISK) {
     SetLastError(ERROR_BAD_FILE_TYPE);
-    return INVALID_HANDLE_VALUE;
+    return {};
   }
   return f;
+}
+
+FileIdentity IdentityOfHandle(HANDLE f) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(f, &info)) return {};
+  return {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
+}
+
+DWORD Attributes(const std::u16string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(win32::Wide(SystemPath(path)));
 }
 
 }  // namespace
@@ -48,60 +82,75 @@ bool Win32Files::Fail(unsigned long error) {
 }
 
 bool Win32Files::Exists(const std::u16string& path) {
-  if (path.empty()) return false;
-  const DWORD attributes = GetFileAttributesW(win32::Wide(path));
+  const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool Win32Files::Remove(const std::u16string& path) {
   if (KindOf(path) == PathKind::Other) return Fail(ERROR_BAD_FILE_TYPE);
-  return (!path.empty() && DeleteFileW(win32::Wide(path)) != 0) || Fail();
+  return (!path.empty() && DeleteFileW(win32::Wide(SystemPath(path))) != 0) || Fail();
 }
 
 PathKind Win32Files::KindOf(const std::u16string& path) {
-  if (path.empty()) return PathKind::Missing;
-  const DWORD attributes = GetFileAttributesW(win32::Wide(path));
+  const DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
-  HANDLE f =
-      CreateFileW(win32::Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return PathKind::File;  // held by another program
-  const DWORD type = GetFileType(f);
-  CloseHandle(f);
-  return type == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
+  win32::ScopedHandle f(
+      Open(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING));
+  if (!f.Valid()) return PathKind::File;  // held by another program
+  return GetFileType(f.Get()) == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
 }
 
-std::u16string Win32Files::Resolved(const std::u16string& path) {
-  return path;
+// Links are the system's own business here: a save opens and renames by
+// the name it is given.
+bool Win32Files::Resolve(const std::u16string& path, std::u16string& target) {
+  target = path;
+  return true;
+}
+
+FileIdentity Win32Files::IdentityOf(const std::u16string& path) {
+  if (path.empty()) return {};
+  win32::ScopedHandle f(Open(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+  return f.Valid() ? IdentityOfHandle(f.Get()) : FileIdentity{};
+}
+
+FileIdentity Win32Files::IdentityOf(FileHandle file) {
+  return IdentityOfHandle(H(file));
+}
+
+bool Win32Files::MayWrite(const std::u16string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Fail();
+  return !(attributes & FILE_ATTRIBUTE_READONLY) || Fail(ERROR_FILE_READ_ONLY);
+}
+
+std::size_t Win32Files::NameLength(std::u16string_view name) {
+  return name.size();
 }
 
 bool Win32Files::ReadAll(const std::u16string& path, std::string& bytes) {
   bytes.clear();
-  HANDLE f = OpenDiskFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  if (f == INVALID_HANDLE_VALUE) return Fail();
-  bool ok = true;
+  win32::ScopedHandle f = OpenDiskFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (!f.Valid()) return Fail();
   LARGE_INTEGER size;
-  if (GetFileSizeEx(f, &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  if (GetFileSizeEx(f.Get(), &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   char chunk[1 << 16];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(f, chunk, sizeof chunk, &got, nullptr)) {
-      ok = Fail();
-      break;
+    if (!ReadFile(f.Get(), chunk, sizeof chunk, &got, nullptr)) {
+      bytes.clear();
+      return Fail();
     }
-    if (got == 0) break;
+    if (got == 0) return true;
     bytes.append(chunk, got);
   }
-  CloseHandle(f);
-  if (!ok) bytes.clear();
-  return ok;
 }
 
 FileHandle Win32Files::OpenRead(const std::u16string& path) {
-  HANDLE f = OpenDiskFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  if (f == INVALID_HANDLE_VALUE) Fail();
-  return f == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(f);
+  win32::ScopedHandle f = OpenDiskFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (!f.Valid()) return Fail(), kNoFile;
+  return Handed(f);
 }
 
 long long Win32Files::Read(FileHandle file, char* data, std::size_t size) {
@@ -116,27 +165,54 @@ long long Win32Files::SizeOf(FileHandle file) {
   return GetFileSizeEx(H(file), &size) ? static_cast<long long>(size.QuadPart) : -1;
 }
 
-// No sharing: while the save holds the file, nobody can delete it, so
-// RemoveIfAbandoned leaves it alone.
+// Shared for deletion only, so that the save can rename the file while it
+// still holds it; a clean-up that asks for the file alone (RemoveIfAbandoned)
+// is refused for as long as the handle is open.
 FileHandle Win32Files::CreateNew(const std::u16string& path) {
-  HANDLE f = CreateFileW(win32::Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) Fail();
-  return f == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(f);
+  win32::ScopedHandle f(
+      Open(path, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, FILE_SHARE_DELETE, CREATE_NEW));
+  if (!f.Valid()) return Fail(), kNoFile;
+  return Handed(f);
 }
 
-bool Win32Files::RemoveIfAbandoned(const std::u16string& path) {
-  if (KindOf(path) != PathKind::File) return Fail(ERROR_BAD_FILE_TYPE);
-  return DeleteFileW(win32::Wide(path)) != 0 || Fail();
+// The attributes that describe the file (hidden, system, not indexed) go
+// with it; its access rights are those the folder gives every new file.
+bool Win32Files::CopyPermissions(const std::u16string& from, FileHandle to) {
+  const DWORD attributes = Attributes(from);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Fail();
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO info{};
+  info.FileAttributes = (attributes & kKept) | FILE_ATTRIBUTE_ARCHIVE;
+  return SetFileInformationByHandle(H(to), FileBasicInfo, &info, sizeof info) != 0 || Fail();
+}
+
+bool Win32Files::RemoveIfAbandoned(const std::u16string& path, double olderThanSeconds) {
+  // Asking for the file alone fails while a save holds it.
+  win32::ScopedHandle f = OpenDiskFile(path, DELETE | FILE_READ_ATTRIBUTES, 0,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!f.Valid()) return Fail();
+  FILETIME written, now;
+  if (!GetFileTime(f.Get(), nullptr, nullptr, &written)) return Fail();
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime);
+  };
+  // Ticks of 100 ns.
+  if ((ticks(now) - ticks(written)) / 1e7 < olderThanSeconds) return Fail(ERROR_BUSY);
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  return SetFileInformationByHandle(f.Get(), FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0 ||
+         Fail();
 }
 
 std::vector<std::u16string> Win32Files::NamesBeginningWith(const std::u16string& pathPrefix) {
   std::vector<std::u16string> names;
   const std::size_t cut = pathPrefix.find_last_of(u"\\/:");
   const std::u16string folder = cut == std::u16string::npos ? u"" : pathPrefix.substr(0, cut + 1);
-  const std::u16string pattern = pathPrefix + u"*";
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(win32::Wide(pattern), &found);
+  HANDLE search = FindFirstFileW(win32::Wide(SystemPath(pathPrefix + u"*")), &found);
   if (search == INVALID_HANDLE_VALUE) {
     Fail();
     return names;
@@ -148,18 +224,20 @@ std::vector<std::u16string> Win32Files::NamesBeginningWith(const std::u16string&
   return names;
 }
 
-FileHandle Win32Files::OpenForRewrite(const std::u16string& path) {
-  HANDLE f = OpenDiskFile(path, GENERIC_WRITE, FILE_SHARE_READ);
-  if (f == INVALID_HANDLE_VALUE) {
-    Fail();
-    return kNoFile;
-  }
-  if (!SetEndOfFile(f)) {
-    Fail();
-    CloseHandle(f);
-    return kNoFile;
-  }
-  return reinterpret_cast<FileHandle>(f);
+FileHandle Win32Files::OpenForUpdate(const std::u16string& path) {
+  win32::ScopedHandle f = OpenDiskFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!f.Valid()) return Fail(), kNoFile;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(f.Get(), &info)) return Fail(), kNoFile;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    return Fail(ERROR_CANT_ACCESS_FILE), kNoFile;  // a link, not the file
+  return Handed(f);
+}
+
+bool Win32Files::EmptyFile(FileHandle file) {
+  LARGE_INTEGER start{};
+  return (SetFilePointerEx(H(file), start, nullptr, FILE_BEGIN) && SetEndOfFile(H(file))) || Fail();
 }
 
 bool Win32Files::Write(FileHandle file, const char* data, std::size_t size) {
@@ -184,7 +262,7 @@ bool Win32Files::Close(FileHandle file) {
 
 bool Win32Files::Replace(const std::u16string& from, const std::u16string& to) {
   for (int attempt = 0; attempt < kReplaceTries; ++attempt) {
-    if (MoveFileExW(win32::Wide(from), win32::Wide(to),
+    if (MoveFileExW(win32::Wide(SystemPath(from)), win32::Wide(SystemPath(to)),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return true;
     const DWORD error = GetLastError();
@@ -194,6 +272,28 @@ bool Win32Files::Replace(const std::u16string& from, const std::u16string& to) {
     Sleep(kReplacePauseMs);
   }
   return Fail();
+}
+
+// The user's temporary folder is the user's own on Windows.
+std::u16string Win32Files::PrivateTemporaryFolder(bool create) {
+  std::u16string folder(MAX_PATH + 1, u'\0');
+  for (;;) {
+    const DWORD n = GetTempPathW(static_cast<DWORD>(folder.size()), win32::Wide(folder.data()));
+    if (n == 0) return Fail(), std::u16string();
+    if (n < folder.size()) {
+      folder.resize(n);
+      break;
+    }
+    folder.resize(n + 1);
+  }
+  if (folder.empty()) return {};
+  if (folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+  const DWORD attributes = Attributes(folder);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return folder;
+  if (create && CreateDirectoryW(win32::Wide(SystemPath(folder)), nullptr)) return folder;
+  Fail();
+  return {};
 }
 
 std::u16string Win32Files::LastError() {

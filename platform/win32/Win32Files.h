@@ -11,19 +11,26 @@ class Win32Files : public Files {
   bool Exists(const std::u16string& path) override;
   bool Remove(const std::u16string& path) override;
   PathKind KindOf(const std::u16string& path) override;
-  std::u16string Resolved(const std::u16string& path) override;
+  bool Resolve(const std::u16string& path, std::u16string& target) override;
+  FileIdentity IdentityOf(const std::u16string& path) override;
+  FileIdentity IdentityOf(FileHandle file) override;
+  bool MayWrite(const std::u16string& path) override;
+  std::size_t NameLength(std::u16string_view name) override;
   bool ReadAll(const std::u16string& path, std::string& bytes) override;
   FileHandle OpenRead(const std::u16string& path) override;
   long long Read(FileHandle file, char* data, std::size_t size) override;
   long long SizeOf(FileHandle file) override;
   FileHandle CreateNew(const std::u16string& path) override;
-  bool RemoveIfAbandoned(const std::u16string& path) override;
+  bool CopyPermissions(const std::u16string& from, FileHandle to) override;
+  bool RemoveIfAbandoned(const std::u16string& path, double olderThanSeconds) override;
   std::vector<std::u16string> NamesBeginningWith(const std::u16string& pathPrefix) override;
-  FileHandle OpenForRewrite(const std::u16string& path) override;
+  FileHandle OpenForUpdate(const std::u16string& path) override;
+  bool EmptyFile(FileHandle file) override;
   bool Write(FileHandle file, const char* data, std::size_t size) override;
   bool Flush(FileHandle file) override;
   bool Close(FileHandle file) override;
   bool Replace(const std::u16string& from, const std::u16string& to) override;
+  std::u16string PrivateTemporaryFolder(bool create) override;
   std::u16string LastError() override;
 
  private:

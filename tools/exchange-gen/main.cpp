@@ -2,6 +2,7 @@
 // Writes a realistic exchange file of about ENTITIES entities.
 #include <vector>
 
+#include "common/FileSave.h"
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "platform/Console.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FileSave.h"
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
