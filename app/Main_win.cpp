@@ -9,9 +9,26 @@
 #include "platform/win32/Win32Text.h"
 #include "ui/win32/Win32Form.h"
 
+namespace {
+
+// The executable's whole path, however deep its folder: the call cuts a path
+// longer than the room it is given and says so only by filling it.
+std::u16string ModulePath() {
+  std::u16string path(MAX_PATH, u'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, platform::win32::Wide(path.data()),
+                                       static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  wchar_t path[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-  TForm1 Form1(platform::win32::FromWide(path, n));
+  TForm1 Form1(ModulePath());
   return ui::win32::RunForm(Form1, instance, IDI_TOLVAR);
 }

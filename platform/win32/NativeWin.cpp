@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Services.h"
+#include "platform/win32/Win32CodePage.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Gdi.h"
@@ -101,20 +102,10 @@ class Win32Locale : public Locale {
   }
   unsigned AnsiCodePage() override { return GetACP(); }
   std::u16string DecodeAnsi(std::string_view bytes) override {
-    if (bytes.empty()) return {};
-    std::u16string out(bytes.size(), u'\0');
-    const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                      Wide(out.data()), static_cast<int>(out.size()));
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
+    return win32::DecodeCodePage(CP_ACP, bytes);
   }
   std::string EncodeAnsi(std::u16string_view text) override {
-    if (text.empty()) return {};
-    std::string out(text.size() * 2, '\0');
-    const int n = WideCharToMultiByte(CP_ACP, 0, Wide(text.data()), static_cast<int>(text.size()),
-                                      out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
+    return win32::EncodeCodePage(CP_ACP, text);
   }
 };
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Saves of one file by several processes at once: each process emits the
+# fixture to the same output again and again. No save may fail because of
+# another, and the output is always one whole emitted file.
+#   parallel-saves.sh EXCHANGE_EXE FIXTURE WORKDIR PROCESSES SAVES [RUNNER]
+# RUNNER (such as the Wine runner) is put before the program when given.
+set -uo pipefail
+exchange=$1 fixture=$2 work=$3 processes=$4 saves=$5
+runner=${6:-}
+rm -rf "$work" && mkdir -p "$work" || exit 1
+cp "$fixture" "$work/in.txt"
+# The Windows programs take paths on Wine's Z: drive.
+in=$work/in.txt out=$work/JWC_TEMP.TXT
+if [ -n "$runner" ]; then
+  in="Z:$(realpath "$work/in.txt" | tr / '\\')"
+  out="Z:$(realpath -m "$work/JWC_TEMP.TXT" | tr / '\\')"
+fi
+$runner "$exchange" emit "$in" -o "$out" >/dev/null 2>&1 && cp "$work/JWC_TEMP.TXT" "$work/expected.txt" ||
+  { echo "a single emit failed"; exit 1; }
+
+for p in $(seq "$processes"); do
+  (
+    failed=0
+    for _ in $(seq "$saves"); do
+      $runner "$exchange" emit "$in" -o "$out" >/dev/null 2>>"$work/errors.$p" || failed=$((failed + 1))
+    done
+    echo "$failed" >"$work/failed.$p"
+  ) &
+done
+wait
+failures=0
+for f in "$work"/failed.*; do failures=$((failures + $(cat "$f"))); done
+echo "$processes processes x $saves saves of one file: $failures failed"
+[ "$failures" -eq 0 ] || { cat "$work"/errors.* | sort | uniq -c | head; exit 1; }
+cmp -s "$work/JWC_TEMP.TXT" "$work/expected.txt" || { echo "the output is not whole"; exit 1; }
+leftovers=$(find "$work" -name 'JWC_TEMP.TXT.*.tmp' | wc -l)
+[ "$leftovers" -eq 0 ] || { echo "$leftovers temporary files left"; exit 1; }
+echo "the output is whole and no temporary file is left"
