@@ -29,11 +29,37 @@ set(TOLVAR_LAYER_exchange platform common exchange)
 set(TOLVAR_LAYER_ui platform common ui)
 set(TOLVAR_LAYER_app platform common sendkey exchange ui app)
 
-function(tolvar_layer_view layer out)
+# The platform as the layers above it see it: its interfaces only, never
+# the implementations in sim/, posix/ and win32/; the Windows files of a
+# layer (its Win32 peers, the program entry) also see win32/.
+function(tolvar_platform_interfaces view windows)
+  set(dir ${view}/platform)
+  if(IS_SYMLINK ${dir})  # a view made when it linked the whole folder
+    file(REMOVE ${dir})
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/platform
+       ${PROJECT_SOURCE_DIR}/platform/*.h)
+  foreach(header ${headers})
+    if(NOT EXISTS ${dir}/${header})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/platform/${header} ${dir}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+  if(windows AND NOT EXISTS ${dir}/win32)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/platform/win32 ${dir}/win32 SYMBOLIC)
+  endif()
+endfunction()
+
+function(tolvar_layer_view layer windows out)
   set(view ${CMAKE_BINARY_DIR}/layers/${layer})
+  if(windows)
+    set(view ${view}-windows)
+  endif()
+  file(MAKE_DIRECTORY ${view})
   foreach(below ${TOLVAR_LAYER_${layer}})
-    if(NOT EXISTS ${view}/${below})
-      file(MAKE_DIRECTORY ${view})
+    if(below STREQUAL "platform" AND NOT layer STREQUAL "platform")
+      tolvar_platform_interfaces(${view} "${windows}")
+    elseif(NOT EXISTS ${view}/${below})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${below} ${view}/${below} SYMBOLIC)
     endif()
   endforeach()
@@ -41,15 +67,15 @@ function(tolvar_layer_view layer out)
 endfunction()
 
 # Warnings and include path for one of our targets: a library of a layer
-# (LAYER name) sees that layer's view; programs, tests, benchmarks and fuzz
-# targets see the whole tree.
+# (LAYER name; WINDOWS for its Windows files) sees that layer's view;
+# programs, tests, benchmarks and fuzz targets see the whole tree.
 function(tolvar_defaults target)
-  cmake_parse_arguments(ARG "" "LAYER" "" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "LAYER" "" ${ARGN})
   if(ARG_LAYER)
     if(NOT DEFINED TOLVAR_LAYER_${ARG_LAYER})
       message(FATAL_ERROR "unknown layer ${ARG_LAYER}")
     endif()
-    tolvar_layer_view(${ARG_LAYER} view)
+    tolvar_layer_view(${ARG_LAYER} "${ARG_WINDOWS}" view)
     target_include_directories(${target} PRIVATE ${view})
   else()
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
