@@ -90,3 +90,13 @@ function(tolvar_defaults target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# Paths of the build machine as the programs under test take them: under
+# Wine the Windows programs see the machine's root as drive Z:.
+function(tolvar_program_paths out)
+  set(paths ${ARGN})
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    list(TRANSFORM paths PREPEND "Z:")
+  endif()
+  set(${out} ${paths} PARENT_SCOPE)
+endfunction()

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/AsciiRun.h"
+
 namespace platform {
 namespace {
 
@@ -52,8 +54,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    // Runs of ASCII are the common case in exchange and settings files.
-    while (i < n && p[i] < 0x80) *o++ = p[i++];
+    WidenAsciiRun(p, n, i, o);
     if (i >= n) break;
     char32_t cp = 0;
     const int len = DecodeSequence(p, n, i, cp);

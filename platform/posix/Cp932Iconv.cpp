@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/AsciiRun.h"
+
 namespace platform {
 namespace {
 
@@ -36,9 +38,7 @@ std::u16string Cp932Iconv::Decode(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    // ASCII is the same in code page 932: copied directly, which is most of
-    // an exchange file.
-    while (i < n && p[i] < 0x80) *o++ = p[i++];
+    WidenAsciiRun(p, n, i, o);
     if (i >= n) break;
     // A run of other characters (a trail byte may lie in the ASCII range)
     // goes through the converter.

@@ -12,8 +12,8 @@ cp "$fixture" "$work/in.txt"
 # The Windows programs take paths on Wine's Z: drive.
 in=$work/in.txt out=$work/JWC_TEMP.TXT
 if [ -n "$runner" ]; then
-  in="Z:$(realpath "$work/in.txt" | tr / '\\')"
-  out="Z:$(realpath -m "$work/JWC_TEMP.TXT" | tr / '\\')"
+  source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wine.sh"
+  in=$(wine_path "$in") out=$(wine_path "$out")
 fi
 $runner "$exchange" emit "$in" -o "$out" >/dev/null 2>&1 && cp "$work/JWC_TEMP.TXT" "$work/expected.txt" ||
   { echo "a single emit failed"; exit 1; }
