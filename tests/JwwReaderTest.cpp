@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -397,6 +398,7 @@ TEST(JwwReader, SolidsAreReducedByCoincidingCorners) {
       {u"sl 0 0 1 0 0 0 2 2", 10, {0, 0, 1, 0, 2, 2}},
       {u"sl 0 0 0 0 1 0 2 2", 10, {0, 0, 1, 0, 2, 2}},
       {u"sl 0 0 1e-13 0 1 0 1 1", 10, {0, 0, 1, 0, 1, 1}},
+      {u"sl 0 0 1e-12 0 1 0 1 1", 10, {0, 0, 1, 0, 1, 1}},  // the edge still coincides
       {u"sl 0 0 1e-11 0 1 0 1 1", 11, {0, 0, 1e-11, 0, 1, 0, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -440,6 +442,18 @@ TEST(JwwReader, FieldSplitting) {
        }},
       {"case matters", {u"CI 1 2 3"}, [](TJGdata& g, auto&) { EXPECT_EQ(g.EntCircN, 0); }},
   });
+  // A line keeps its first 400 fields: a name line of exactly 400 fields
+  // keeps every word, one of 401 drops the last.
+  for (const int fields : {400, 401}) {
+    SCOPED_TRACE(fields);
+    std::u16string line = u"lgn";
+    for (int k = 1; k < fields; ++k) line += u" w" + IntToText(k);
+    TJGdata jg;
+    TJGdataProbe(jg).Line(line);
+    const std::u16string& name = jg.LGrpName[0];
+    EXPECT_EQ(std::count(name.begin(), name.end(), u' '), 399);
+    EXPECT_TRUE(name.ends_with(u" w399"));
+  }
 }
 
 // Blanks and TABs after a line's last value open an empty last field that

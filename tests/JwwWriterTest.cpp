@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 TEST(JwwWriter, AttributeCommandsLeaveOutRepeats) {
   RunWrites({
       {"colour after S_Init, twice", [](TJGdata& g) { g.S_Col(1, 0), g.S_Col(1, 0); }, "lc1\n"},
-      {"a layer group forces the layer", [](TJGdata& g) { g.S_LGrp(2), g.S_Lay(0), g.S_Lay(0); },
-       "lg2\nly0\n"},
+      {"a layer group forces the layer, even one just written",
+       [](TJGdata& g) { g.S_Lay(0), g.S_LGrp(2), g.S_Lay(0), g.S_Lay(0); }, "ly0\nlg2\nly0\n"},
       {"hexadecimal layers", [](TJGdata& g) { g.S_LGrp(10), g.S_Lay(15), g.S_LGrp(-1); },
        "lgA\nlyF\nlgFFFFFFFF\n"},
       {"width without WidF", [](TJGdata& g) { g.S_Wid(5); }, ""},

@@ -213,6 +213,7 @@ TEST_F(Form1Test, TheRowCountLine) {
       EXPECT_EQ(form->SG1.Cell(0, 3), u"");
     }
     EXPECT_EQ(KeyWait, 0.3);
+    EXPECT_EQ(form->Edit1.text, u"0.3");  // what the settings tab shows
   }
 }
 
