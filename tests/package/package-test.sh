@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The user package as a user unpacks it: the executable stripped, with its
-# version resource and an icon of every size Windows asks for; the guide in
-# Japanese first, UTF-8 with a mark and CR LF line ends.
+# version resource and an icon of every size Windows asks for, the small ones
+# sharp; the guide in Japanese first, UTF-8 with a mark and CR LF line ends.
 #   package-test.sh ZIP VERSION WORKDIR
 set -uo pipefail
 zip=$1 version=$2 work=$3
@@ -23,6 +23,20 @@ sizes=$(identify -format '%wx%h ' icon.ico 2>/dev/null)
 echo "-- icon sizes: $sizes"
 check "the icon has 16, 24, 32, 48 and 256 pixel images" \
   test "$sizes" = "16x16 24x24 32x32 48x48 256x256 "
+# A small image drawn on whole pixels has only the design's six colours
+# (clear, sheet, border, red, blue, black), no blend of two, and is the same
+# mirrored left to right.
+for frame in 0:16 1:24 2:32; do
+  index=${frame%%:*} size=${frame##*:}
+  convert "icon.ico[$index]" "png32:small-$size.png" 2>/dev/null
+  convert "small-$size.png" -flop "png32:small-$size-mirrored.png" 2>/dev/null
+  check "the $size pixel image is drawn on whole pixels" \
+    test "$(identify -format '%k' "small-$size.png" 2>/dev/null)" -le 6
+  check "the $size pixel image has the same margins left and right" \
+    test "$(compare -metric AE "small-$size.png" "small-$size-mirrored.png" null: 2>&1)" = 0
+done
+check "the 256 pixel image is a PNG of 8 bits a channel" \
+  test "$(identify -format '%m %z' 'icon.ico[4]' 2>/dev/null)" = "PNG 8"
 guide="$dir/README.txt"
 check "the guide starts with a UTF-8 mark" test "$(head -c 3 "$guide" | od -An -tx1 | tr -d ' ')" = efbbbf
 check "every line of the guide ends with CR LF" bash -c "! tr -d '\r' <'$guide' | cmp -s - '$guide' && [ \"\$(grep -c \$'\r\$' '$guide')\" = \"\$(wc -l <'$guide')\" ]"
