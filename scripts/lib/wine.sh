@@ -15,7 +15,8 @@ wine_env() {
 # Makes $WINEPREFIX on first use, once, even when several programs start
 # together.
 wine_prefix_ready() {
-  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ] &&
+    return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
@@ -23,7 +24,20 @@ wine_prefix_ready() {
       wineboot -i >/dev/null 2>&1
       wineserver -w
     fi
+    wine_caption_font
   ) 9>"$WINEPREFIX.lock"
+}
+
+# Wine draws the buttons of a title bar (minimise, maximise, close) with its
+# font Marlett. Debian's Wine 8.0 looks for its own fonts in the folder beside
+# its data folder (/usr/share/fonts) rather than in it (/usr/share/wine/fonts),
+# misses them and draws the letters "0 1 r" instead; a copy in the prefix's
+# Fonts folder, where Windows keeps its fonts, is found.
+wine_caption_font() {
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$fonts/marlett.ttf" ] || [ ! -f /usr/share/wine/fonts/marlett.ttf ] && return 0
+  mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/marlett.ttf.part" &&
+    mv "$fonts/marlett.ttf.part" "$fonts/marlett.ttf"
 }
 
 # Starts Xvfb on a free display (-displayfd: a fixed number would collide

@@ -12,7 +12,8 @@
 //    "線属性" (unless --no-dialog), with a visible child control captioned
 //    "線  色  １" when --colour1 is given.
 //  - The dialog keeps every key-down that reaches it as a token (modifiers
-//    held, then the code). Enter closes it and it "takes" the purpose whose
+//    held, then the code) and shows them by name as they arrive (Tab,
+//    Space, Shift+Tab, 5). Enter closes it and it "takes" the purpose whose
 //    composed key string gives exactly those tokens, or logs that it
 //    recognised none. The main window shows the attributes last taken.
 //  - Every keyboard message that reaches any of its windows is logged in
@@ -27,6 +28,7 @@
 
 #include "platform/win32/Win32Headers.h"
 
+#include "support/KeyTokenNames.h"
 #include "support/PurposeRecogniser.h"
 #include "tools/hostsim/HostSimLaunch_win.h"
 #include "tools/hostsim/HostSimOptions_win.h"
@@ -67,7 +69,8 @@ void OpenDialog() {
   if (options.colour1)
     CreateWindowExW(0, L"STATIC", L"線  色  １", WS_CHILD | WS_VISIBLE, 12, 12, 200, 20,
                     dialogWindow, nullptr, instance, nullptr);
-  // The keys as they arrive, for whoever watches (the demo's screenshot).
+  // The keys as they arrive, by their names, for whoever watches (the demo's
+  // screenshot).
   keysLabel = CreateWindowExW(0, L"STATIC", L"キー:", WS_CHILD | WS_VISIBLE, 12, 40, 290, 60,
                               dialogWindow, nullptr, instance, nullptr);
   dialogTokens.clear();
@@ -113,10 +116,8 @@ void OnKeyMessage(const MSG& message) {
     altSSeen = vk == 'S' && alt;
   } else if (window == "dialog") {
     dialogTokens.push_back(KeyToken(static_cast<std::uint8_t>(vk), ctrl, alt, shift));
-    std::wstring shown = L"キー:";
-    for (const std::string& token : dialogTokens)
-      shown += L" " + std::wstring(token.begin(), token.end());
-    SetWindowTextW(keysLabel, shown.c_str());
+    const std::string read = KeyTokensAsRead(dialogTokens);
+    SetWindowTextW(keysLabel, (L"キー: " + std::wstring(read.begin(), read.end())).c_str());
     if (vk == VK_RETURN) CloseDialog();
   }
 }
