@@ -53,7 +53,7 @@ apt_progress() {
     /newly installed/ { total = $1 + $3 }
     /^Need to get / {
       size = $0; sub(/^Need to get /, "", size); sub(/ of archives.*/, "", size)
-      printf "   %d packages, %s to download\n", total, size; fflush()
+      printf "   %d to install, %s to download\n", total, size; fflush()
     }
     function step(what, n) {
       if (total > 0 && int(4 * n / total) > shown[what]) {
@@ -71,7 +71,7 @@ ensure_package_groups() {
   local group todo=() missing
   for group in "$@"; do
     missing=$(missing_packages ${group#*|} | tr '\n' ' ')
-    [ -n "$missing" ] && todo+=("${group%%|*}|$missing")
+    [ -n "$missing" ] && todo+=("${group%%|*}|${missing% }")
   done
   [ ${#todo[@]} -eq 0 ] && return 0
   require_root "the Debian packages $(printf '%s' "${todo[*]#*|}" | tr -s ' ')"
