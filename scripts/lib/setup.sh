@@ -28,7 +28,7 @@ require_root() {
   [ "$(id -u)" -eq 0 ] && return 0
   command -v sudo >/dev/null 2>&1 && return 0
   echo "Missing: $1" >&2
-  echo "Installing it needs root: run as root or install sudo, then run this script again." >&2
+  echo "Installing that needs root: run as root or install sudo, then run this script again." >&2
   exit 1
 }
 
