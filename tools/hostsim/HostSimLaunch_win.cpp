@@ -12,14 +12,30 @@ std::wstring FolderOf(const std::wstring& program) {
   return cut == std::wstring::npos ? L"." : path.substr(0, cut);
 }
 
+std::string ReadBytes(const std::wstring& path) {
+  std::string bytes;
+  if (FILE* f = _wfopen(path.c_str(), L"rb")) {
+    char piece[65536];
+    for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, f)) > 0;) bytes.append(piece, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
 // The exchange file as the host leaves it for the program it starts.
-void WriteExchangeFile(const std::wstring& folder, const std::wstring& drawing) {
-  const std::wstring text = L"file=" + drawing + L"\r\n";
-  std::string bytes(text.size() * 2 + 1, '\0');
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
-                                    bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
-  bytes.resize(n > 0 ? n : 0);
-  const std::wstring file = folder + L"\\JWC_TEMP.TXT";
+void WriteExchangeFile(const std::wstring& file, const std::wstring& drawing,
+                       const std::wstring& exchange) {
+  std::string bytes;
+  if (!exchange.empty()) {
+    bytes = ReadBytes(exchange);
+  } else {
+    const std::wstring text = L"file=" + drawing + L"\r\n";
+    bytes.assign(text.size() * 2 + 1, '\0');
+    const int n =
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
+                            static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.resize(n > 0 ? n : 0);
+  }
   if (FILE* f = _wfopen(file.c_str(), L"wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -35,10 +51,15 @@ std::wstring Quoted(const std::wstring& arg) {
 
 }  // namespace
 
-HANDLE StartProgram(const std::vector<std::wstring>& program, const std::wstring& drawing) {
+std::wstring ExchangeFileOf(const std::wstring& program) {
+  return FolderOf(program) + L"\\JWC_TEMP.TXT";
+}
+
+HANDLE StartProgram(const std::vector<std::wstring>& program, const std::wstring& drawing,
+                    const std::wstring& exchange) {
   if (program.empty()) return nullptr;
   const std::wstring folder = FolderOf(program[0]);
-  WriteExchangeFile(folder, drawing);
+  WriteExchangeFile(ExchangeFileOf(program[0]), drawing, exchange);
   std::wstring commandLine;
   for (const auto& arg : program) commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(arg);
   STARTUPINFOW startup{};

@@ -14,6 +14,8 @@ Options ParseOptions() {
       options.log = args[++i];
     else if (a == L"--drawing" && i + 1 < count)
       options.drawing = args[++i];
+    else if (a == L"--exchange" && i + 1 < count)
+      options.exchange = args[++i];
     else if (a == L"--block")
       options.block = true;
     else if (a == L"--colour1")

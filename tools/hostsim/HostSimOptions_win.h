@@ -7,6 +7,7 @@
 struct Options {
   std::wstring log = L"hostsim.log";
   std::wstring drawing;
+  std::wstring exchange;  // the exchange file to hand over, instead of file=DRAWING alone
   bool block = false;
   bool colour1 = false;
   bool noDialog = false;

@@ -2,9 +2,11 @@
 //
 // What it offers is what the tool expects of the host, in a form of our own:
 //  - Before it starts a program (--start PROGRAM ARGS...), it writes
-//    "JWC_TEMP.TXT" into that program's folder, in the ANSI code page, with
-//    the line file=DRAWING; then it starts the program in that folder and,
-//    when the program has ended, logs its exit code and ends too.
+//    "JWC_TEMP.TXT" into that program's folder: a copy of --exchange FILE, or
+//    else the line file=DRAWING in the ANSI code page; then it starts the
+//    program in that folder. When the program has ended, it reads the file
+//    back and logs the entities it would add ("adds ..." lines, as
+//    tolvar-takeback prints them), logs the program's exit code and ends too.
 //  - A visible, unowned main window titled "NAME - jw_win", NAME being the
 //    bare file name of --drawing or "無題"; --block gives the block-edit title
 //    "◆◆◆ブロック図形【部品】編集中◆◆◆" instead.
@@ -32,6 +34,7 @@
 #include "support/PurposeRecogniser.h"
 #include "tools/hostsim/HostSimLaunch_win.h"
 #include "tools/hostsim/HostSimOptions_win.h"
+#include "tools/hostsim/HostSimTakeBack_win.h"
 
 namespace {
 
@@ -201,7 +204,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
 
   HANDLE child = nullptr;
   if (!options.start.empty()) {
-    child = StartProgram(options.start, options.drawing);
+    child = StartProgram(options.start, options.drawing, options.exchange);
     if (!child) Log("start failed");
   }
   int exitCode = 0;
@@ -217,6 +220,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
       DWORD code = 0;
       GetExitCodeProcess(child, &code);
       exitCode = static_cast<int>(code);
+      TakeBack(options.start[0], Log);
       char line[32];
       std::snprintf(line, sizeof line, "exit %d", exitCode);
       Log(line);

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The example transformations as a user builds them: the examples folder of
+# the installed package configured against it, built with warnings as errors;
+# then each one run as the host runs it, its program in a folder of its own
+# beside the exchange file "JWC_TEMP.TXT", and what it wrote back read by the
+# reader, as the host would take it (tolvar-takeback), against the
+# expectation in tests/sdk/expected/.
+#   examples-test.sh TREE TAKEBACK_EXE WORKDIR
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/sdk-lib.sh"
+sdk_start native "$1" "$3"
+takeback=$2
+data=$sdk_root/tests/sdk
+# A drawing in two layers as the host writes it (code page 932), one of every
+# line kind (UTF-8), and one with no entity.
+plan=$sdk_root/tests/data/two-layers-cp932.txt
+every_kind=$sdk_root/tests/data/every-line-kind.txt
+empty=$sdk_root/tests/data/empty-drawing.txt
+check "the tree installs" sdk_install || { cat "$sdk_work/install.log"; exit 1; }
+check "the installed examples build against the package" \
+  sdk_build "$sdk_prefix/$sdk_docdir/examples" "$sdk_work/examples" || exit 1
+
+# run CASE EXAMPLE FIXTURE [ARGS...]: the example started in run/CASE beside
+# a copy of FIXTURE (and recolour.txt holding $settings when that is set);
+# sets $folder, $status and $written (the file it left).
+run() {
+  local name=$1 example=$2 fixture=$3
+  shift 3
+  folder=$sdk_work/run/$name
+  rm -rf "$folder" && mkdir -p "$folder"
+  cp "$sdk_work/examples/$example" "$folder/"
+  cp "$fixture" "$folder/JWC_TEMP.TXT"
+  if [ -n "${settings:-}" ]; then printf '%s' "$settings" >"$folder/recolour.txt"; fi
+  (cd / && "$folder/$example" "$@" 2>"$folder/stderr")
+  status=$?
+  written=$folder/JWC_TEMP.TXT
+}
+takes() { # what the host takes from the file $written, against expected/$1.txt
+  diff -u "$data/expected/$1.txt" <(sdk_takeback "$takeback" "$written")
+}
+ended() { test "$status" = "$1"; }
+# The file of an empty buffer: the host adds nothing.
+holds_hq() { test "$(od -An -c "$written" | tr -d ' \n')" = 'hq\r\n'; }
+said() { grep -q "$1" "$folder/stderr"; }
+
+run frame frame "$plan"
+check "frame: a rectangle around the drawing, in the current layer and colour" takes frame
+check "frame: exit 0" ended 0
+check "frame: saved in the ANSI code page, as read" bash -c "! grep -q \$'^\xEF\xBB\xBF' '$written'"
+run frame-utf8 frame "$every_kind"
+check "frame on a drawing of every kind" takes frame-every-kind
+check "frame on a drawing read as UTF-8: saved in UTF-8 with a mark" \
+  test "$(head -c 3 "$written" | od -An -tx1 | tr -d ' ')" = efbbbf
+run frame-empty frame "$empty"
+check "frame on an empty drawing: exit 0" ended 0
+check "frame on an empty drawing: nothing to add (hq)" holds_hq
+run frame-missing frame "$empty"
+rm "$written" && (cd / && "$folder/frame" 2>"$folder/stderr")
+status=$?
+check "frame without an exchange file: exit 1" ended 1
+check "frame without an exchange file: a message" said 'cannot read JWC_TEMP.TXT'
+
+settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n' run recolour recolour "$plan"
+check "recolour from recolour.txt: the lines, arcs and circles of layer 2-5 in colour 6" \
+  takes recolour
+check "recolour: exit 0" ended 0
+run recolour-args recolour "$plan" 2 6 9
+check "recolour from the command line: layer 2-6 in colour 9" takes recolour-args
+for bad in colour=10 colour=117 layer=16 layer-group=-1; do
+  settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n'$bad run "recolour-$bad" recolour "$plan"
+  check "recolour with $bad: exit 2" ended 2
+  check "recolour with $bad: a message" said 'give the layer group'
+  check "recolour with $bad: nothing to add (hq)" holds_hq
+done
+run recolour-none recolour "$plan"
+check "recolour without settings: exit 2" ended 2
+check "recolour without settings: nothing to add (hq)" holds_hq
+
+run count count "$plan"
+check "count: one text of the counts by kind below the lower left" takes count
+check "count: exit 0" ended 0
+run count-every-kind count "$every_kind"
+check "count on a drawing of every kind" takes count-every-kind
+run count-empty count "$empty"
+check "count on an empty drawing: nothing to add (hq)" holds_hq
+
+[ "$failures" = 0 ] && echo "all example cases passed"
+exit "$failures"

@@ -1,0 +1,16 @@
+#include "tools/hostsim/HostSimTakeBack_win.h"
+
+#include "exchange/JwwGaibu.h"
+#include "platform/Encoding.h"
+#include "support/TakeBack.h"
+#include "tools/hostsim/HostSimLaunch_win.h"
+
+void TakeBack(const std::wstring& program, const std::function<void(const std::string&)>& log) {
+  const std::wstring file = ExchangeFileOf(program);
+  TJGdata jg;
+  if (!jg.OpenTempFile(std::u16string(file.begin(), file.end()))) {
+    log("adds nothing: no JWC_TEMP.TXT");
+    return;
+  }
+  for (const std::u16string& line : TakeBackReport(jg)) log(platform::Utf16ToUtf8(line));
+}
