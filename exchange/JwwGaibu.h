@@ -20,10 +20,8 @@
 /// transformation ("hp" lines), kept in TJGdata::IPoints by its number.
 struct TJwwIndPoint {
   bool flg = false;  ///< True once the point has been given.
-  ///@{
-  /// The point's coordinates.
-  double x = 0, y = 0;
-  ///@}
+  double x = 0;      ///< x of the point.
+  double y = 0;      ///< y of the point.
   /// The kind of the point, 0 to 4, from the suffix of its "hp" line: 0 none,
   /// 1 "-", 2 "ln", 3 "ci", 4 "ch".
   std::int32_t sta = 0;
@@ -38,15 +36,20 @@ struct TJwwEntNo {
 /// The attributes every entity carries, stamped from the working attributes
 /// when the entity is read or appended.
 struct TJwwEntAttr {
-  ///@{
-  /// Number of the indicated point the entity belongs to (an "hhp" line before
-  /// it), 0 for none; layer group and layer within it, 0 to 15; colour number
-  /// (1 to 9, 101 and above; 10 carries an RGB colour value for solids); line
-  /// type number (1 to 9, 11 to 19, 31 and above); line width (0 to 30000);
-  /// attribute bits, 1, 2, 4, 8 and 16 for the markers "z1" to "z5" that stood
-  /// before the entity.
-  std::int32_t IPNo = 0, LGrp = 0, Lay = 0, Col = 0, Ltp = 0, Wid = 0, Attr = 0;
-  ///@}
+  /// Number of the indicated point the entity belongs to (an "hhp" line
+  /// before it); 0 for none.
+  std::int32_t IPNo = 0;
+  std::int32_t LGrp = 0;  ///< Layer group, 0 to 15 ("lg").
+  std::int32_t Lay = 0;   ///< Layer within the group, 0 to 15 ("ly").
+  /// Colour number ("lc"): 1 to 9, 101 and above; 10 carries an RGB colour
+  /// value, for solids. For points and marks the point colour ("pn"), for
+  /// texts the colour of their text kind.
+  std::int32_t Col = 0;
+  std::int32_t Ltp = 0;  ///< Line type number ("lt"): 1 to 9, 11 to 19, 31 and above.
+  std::int32_t Wid = 0;  ///< Line width ("lw"), 0 to 30000.
+  /// Attribute bits: 1, 2, 4, 8 and 16 for the markers "z1" to "z5" that
+  /// stood before the entity.
+  std::int32_t Attr = 0;
   /// True when all seven fields are equal.
   bool operator==(const TJwwEntAttr&) const = default;
 };
@@ -57,31 +60,33 @@ struct TJwwEntLine {
   /// 0 for a single segment; n > 0 for a segment of the n-th curve (a polyline
   /// between "pl" and "#") of the file, counted from 1.
   std::int32_t CrvNo = 0;
-  ///@{
-  /// The end points, (x1, y1) to (x2, y2).
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  ///@}
+  double x1 = 0;  ///< x of the first end point.
+  double y1 = 0;  ///< y of the first end point.
+  double x2 = 0;  ///< x of the second end point.
+  double y2 = 0;  ///< y of the second end point.
 };
 
 /// A circle (kind code 2): "ci" and three numbers.
 struct TJwwEntCircle {
   TJwwEntAttr att;  ///< The circle's attributes.
-  ///@{
-  /// Centre and radius.
-  double cx = 0, cy = 0, cr = 0;
-  ///@}
+  double cx = 0;    ///< x of the centre.
+  double cy = 0;    ///< y of the centre.
+  double cr = 0;    ///< Radius.
 };
 
 /// An arc (kind code 3): "ci" and seven numbers.
 struct TJwwEntArc {
   TJwwEntAttr att;  ///< The arc's attributes.
-  ///@{
-  /// Centre, radius, start and end angle (degrees), flatness ratio (1 for a
-  /// circular arc; a magnitude of 1e-10 or less is degenerate: the writer
-  /// drops such an arc and the appending operations store 1), and a further
-  /// value of the arc (tilt) carried unchanged between file and model.
-  double cx = 0, cy = 0, cr = 0, sa = 0, ea = 0, he = 0, ka = 0;
-  ///@}
+  double cx = 0;    ///< x of the centre.
+  double cy = 0;    ///< y of the centre.
+  double cr = 0;    ///< Radius.
+  double sa = 0;    ///< Start angle, degrees.
+  double ea = 0;    ///< End angle, degrees.
+  /// Flatness ratio, 1 for a circular arc. A magnitude of 1e-10 or less is
+  /// degenerate: the writer drops such an arc and the appending operations
+  /// store 1.
+  double he = 0;
+  double ka = 0;  ///< A further value of the arc (its tilt), carried unchanged.
 };
 
 /// A text (kind code 4), and the text of a dimension.
@@ -94,15 +99,15 @@ struct TJwwEntText {
   /// Text kind ("cn" line): 1 to 10 select an entry of TJGdata::Mojisyu, any
   /// other value is the free kind, whose sizes and colour the text carries.
   std::int32_t cn = 0;
-  ///@{
-  /// Character width, character height and third size value.
-  double mw = 0, mh = 0, md = 0;
-  ///@}
-  ///@{
-  /// The four numbers of the text line: the place of the text (x1, y1) and
-  /// its direction (x2, y2); both direction values 0 make no text.
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  ///@}
+  double mw = 0;  ///< Character width.
+  double mh = 0;  ///< Character height.
+  double md = 0;  ///< Third size value of the characters.
+  double x1 = 0;  ///< x of the text's place.
+  double y1 = 0;  ///< y of the text's place.
+  /// x of the text's direction (with y2; both 0 make no text: the writer and
+  /// the appending operations drop it).
+  double x2 = 0;
+  double y2 = 0;  ///< y of the text's direction.
   /// Font name, as the last font line ("cn$") before the text gave it; shared
   /// with the texts that use the same one, and read as a std::u16string.
   SharedText fo;
@@ -112,20 +117,18 @@ struct TJwwEntText {
 /// A point (kind code 5): "pt" and two numbers.
 struct TJwwEntPnt {
   TJwwEntAttr att;  ///< The point's attributes; Col is the point colour ("pn").
-  ///@{
-  /// The point.
-  double px = 0, py = 0;
-  ///@}
+  double px = 0;    ///< x of the point.
+  double py = 0;    ///< y of the point.
 };
 
 /// A mark (kind code 6): "pt" and five numbers.
 struct TJwwEntMark {
   TJwwEntAttr att;  ///< The mark's attributes; Col is the point colour ("pn").
-  ///@{
-  /// The point, the scale factor (a magnitude of 1e-10 or less is written and
-  /// appended as 1) and the angle.
-  double px = 0, py = 0, bai = 0, ang = 0;
-  ///@}
+  double px = 0;    ///< x of the point.
+  double py = 0;    ///< y of the point.
+  /// Scale factor; a magnitude of 1e-10 or less is written and appended as 1.
+  double bai = 0;
+  double ang = 0;  ///< Angle, degrees.
   /// Mark code, -7 to 11; any other is written and appended as -3.
   std::int32_t cod = 0;
 };
@@ -141,11 +144,9 @@ struct TJwwEntDim {
 /// A block insertion (kind code 8): "BL", the point and the block's name. The
 /// reader fills it; nothing writes or appends blocks.
 struct TJwwEntBlk {
-  TJwwEntAttr att;  ///< The block's attributes.
-  ///@{
-  /// Insertion point.
-  double px = 0, py = 0;
-  ///@}
+  TJwwEntAttr att;     ///< The block's attributes.
+  double px = 0;       ///< x of the insertion point.
+  double py = 0;       ///< y of the insertion point.
   std::u16string nam;  ///< Block name.
 };
 
@@ -155,10 +156,10 @@ struct TJwwEntSld2 {
   /// Colour value of the solid, red + green × 256 + blue × 65536 (the value of
   /// the last "lc10" line).
   std::int32_t Color = 0;
-  ///@{
-  /// The corners.
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  ///@}
+  double x1 = 0;  ///< x of the first corner.
+  double y1 = 0;  ///< y of the first corner.
+  double x2 = 0;  ///< x of the second corner.
+  double y2 = 0;  ///< y of the second corner.
 };
 
 /// A solid of three points (kind code 10): "sl" and six numbers, or a longer
@@ -166,20 +167,26 @@ struct TJwwEntSld2 {
 struct TJwwEntSld3 {
   TJwwEntAttr att;         ///< The solid's attributes; Col 10 means the solid colour Color.
   std::int32_t Color = 0;  ///< Colour value of the solid, as TJwwEntSld2::Color.
-  ///@{
-  /// The corners.
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
-  ///@}
+  double x1 = 0;           ///< x of the first corner.
+  double y1 = 0;           ///< y of the first corner.
+  double x2 = 0;           ///< x of the second corner.
+  double y2 = 0;           ///< y of the second corner.
+  double x3 = 0;           ///< x of the third corner.
+  double y3 = 0;           ///< y of the third corner.
 };
 
 /// A solid of four points (kind code 11): "sl" and eight numbers.
 struct TJwwEntSld4 {
   TJwwEntAttr att;         ///< The solid's attributes; Col 10 means the solid colour Color.
   std::int32_t Color = 0;  ///< Colour value of the solid, as TJwwEntSld2::Color.
-  ///@{
-  /// The corners.
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
-  ///@}
+  double x1 = 0;           ///< x of the first corner.
+  double y1 = 0;           ///< y of the first corner.
+  double x2 = 0;           ///< x of the second corner.
+  double y2 = 0;           ///< y of the second corner.
+  double x3 = 0;           ///< x of the third corner.
+  double y3 = 0;           ///< y of the third corner.
+  double x4 = 0;           ///< x of the fourth corner.
+  double y4 = 0;           ///< y of the fourth corner.
 };
 
 /// A circular solid "sc" (kind code 12) or "se" (kind code 13): the word and
@@ -187,11 +194,13 @@ struct TJwwEntSld4 {
 struct TJwwEntSldC {
   TJwwEntAttr att;         ///< The solid's attributes; Col 10 means the solid colour Color.
   std::int32_t Color = 0;  ///< Colour value of the solid, as TJwwEntSld2::Color.
-  ///@{
-  /// Centre, radius, flatness ratio, tilt, start angle and angle swept, as
-  /// for an arc.
-  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-  ///@}
+  double cx = 0;           ///< x of the centre.
+  double cy = 0;           ///< y of the centre.
+  double cr = 0;           ///< Radius.
+  double he = 0;           ///< Flatness ratio, as an arc's.
+  double ka = 0;           ///< Tilt, as an arc's further value.
+  double sa = 0;           ///< Start angle, degrees.
+  double da = 0;           ///< Angle swept, degrees.
   /// A code: the writer takes 0, 5, 100 and -1 for "sc", 0 and 100 for "se".
   std::int32_t fl = 0;
 };
@@ -201,31 +210,31 @@ struct TJwwEntSldC {
 struct TJwwEntSldD {
   TJwwEntAttr att;         ///< The solid's attributes; Col 10 means the solid colour Color.
   std::int32_t Color = 0;  ///< Colour value of the solid, as TJwwEntSld2::Color.
-  ///@{
-  /// Centre, radius, flatness ratio, tilt, start angle and angle swept, as
-  /// for an arc.
-  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-  ///@}
-  /// The second radius, above 0 and below cr.
-  double ri = 0;
+  double cx = 0;           ///< x of the centre.
+  double cy = 0;           ///< y of the centre.
+  double cr = 0;           ///< Radius.
+  double he = 0;           ///< Flatness ratio, as an arc's.
+  double ka = 0;           ///< Tilt, as an arc's further value.
+  double sa = 0;           ///< Start angle, degrees.
+  double da = 0;           ///< Angle swept, degrees.
+  double ri = 0;           ///< The second radius, above 0 and below cr.
 };
 
 /// One segment collected by the writer for a polyline (TJGdata::S_PLineSet).
 struct TJwwPLine {
-  ///@{
-  /// The segment, (x1, y1) to (x2, y2).
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  ///@}
+  double x1 = 0;  ///< x of the first end point.
+  double y1 = 0;  ///< y of the first end point.
+  double x2 = 0;  ///< x of the second end point.
+  double y2 = 0;  ///< y of the second end point.
 };
 
 /// One entry of the text-kind table TJGdata::Mojisyu ("hcw", "hch", "hcd",
 /// "hcc").
 struct TJwwMojisyu {
-  ///@{
-  /// Character width, character height and third size value.
-  double mw = 0, mh = 0, md = 0;
-  ///@}
-  std::int32_t col = 0;  ///< Colour number of the kind's texts.
+  double mw = 0;         ///< Character width ("hcw").
+  double mh = 0;         ///< Character height ("hch").
+  double md = 0;         ///< Third size value ("hcd").
+  std::int32_t col = 0;  ///< Colour number of the kind's texts ("hcc").
 };
 
 /// A fixed table indexed from 1 to N, as the exchange format numbers it.
@@ -311,10 +320,8 @@ class TJGdata {
   double Jikukaku;           ///< Axis angle of the drawing ("hk"), 0 by default.
   std::u16string ZumenFile;  ///< File name of the drawing ("file="); empty when it has none.
   std::array<double, 16> LGrpScale;  ///< Scale of each layer group 0 to 15 ("hs"), 1 by default.
-  ///@{
-  /// Paper width and height ("hzs"), 1189 and 841 by default.
-  double ZumenXsize, ZumenYsize;
-  ///@}
+  double ZumenXsize;                 ///< Paper width ("hzs"), 1189 by default.
+  double ZumenYsize;                 ///< Paper height ("hzs"), 841 by default.
   /// The text-kind table, entries 1 to 10 ("hcw", "hch", "hcd", "hcc"); by
   /// default each 3 wide, 3 high, third size 0, colour 2.
   OneBased<TJwwMojisyu, 10> Mojisyu;
@@ -322,25 +329,33 @@ class TJGdata {
   /// of the line in entry k. The one field DataInit leaves alone; a new
   /// object has all 0.
   OneBased<std::int32_t, 356> RGB;
-  bool Zusun;  ///< A "bz" line was read; re-emission writes "bz" again.
-  ///@{
-  /// The two corners of the area ("hn"), all 0 by default; S_Area writes them.
-  double AreaX1, AreaY1, AreaX2, AreaY2;
-  ///@}
-  ///@{
-  /// The host's current attributes: the first value of the file's "lg", "ly",
-  /// "lc", "lt", "lw" and "cn" lines (layer group, layer, colour number, line
-  /// type, line width, text kind); 0, 0, 1, 1, 0 and 1 when the file has none.
-  /// The writer and the appending operations fall back on them (a colour or
-  /// line type of 0 or below with mode 1, a width of -1, a text kind outside
-  /// 0 to 10).
-  std::int32_t CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs;
-  ///@}
-  ///@{
-  /// Width, height and third size value of the current free text kind (the
-  /// first "cn" line when its kind is 0); 2, 2 and 0 by default.
-  double CurMjsW, CurMjsH, CurMjsD;
-  ///@}
+  bool Zusun;     ///< A "bz" line was read; re-emission writes "bz" again.
+  double AreaX1;  ///< x of the first corner of the area ("hn"), 0 by default; S_Area writes it.
+  double AreaY1;  ///< y of the first corner of the area.
+  double AreaX2;  ///< x of the second corner of the area.
+  double AreaY2;  ///< y of the second corner of the area.
+  // The host's current attributes: the first value of the file's "lg",
+  // "ly", "lc", "lt", "lw" and "cn" lines, which the writer and the appending
+  // operations fall back on.
+  std::int32_t CurLGrp;  ///< The host's current layer group: the first "lg" line's; 0 by default.
+  std::int32_t CurLay;   ///< The host's current layer: the first "ly" line's; 0 by default.
+  /// The host's current colour number: the first "lc" line's, 1 by default;
+  /// a colour code of 0 or below with mode 1 stands for it.
+  std::int32_t CurCol;
+  /// The host's current line type: the first "lt" line's, 1 by default; a
+  /// line-type code of 0 or below with mode 1 stands for it.
+  std::int32_t CurLtp;
+  /// The host's current line width: the first "lw" line's, 0 by default; a
+  /// width of -1 stands for it.
+  std::int32_t CurWid;
+  /// The host's current text kind: the first "cn" line's, 1 by default; a
+  /// kind outside 0 to 10 stands for it.
+  std::int32_t CurMjs;
+  /// Character width of the current free text kind (the first "cn" line, when
+  /// its kind is 0); 2 by default.
+  double CurMjsW;
+  double CurMjsH;          ///< Character height of the current free text kind; 2 by default.
+  double CurMjsD;          ///< Third size value of the current free text kind; 0 by default.
   std::int32_t CurMjsC;    ///< Colour number of the current free text kind, 1 by default.
   std::u16string CurFont;  ///< The current font: the first font line ("cn$") of the file.
   /// Indicated points by number 1 to 99 ("hp" lines); 100 long, index 0 unused.
@@ -497,16 +512,16 @@ class TJGdata {
   void S_SCol(std::int32_t col);
   /// S_SCol of red, green and blue, each 0 to 255 (outside is 0).
   void S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b);
-  ///@{
   /// Writes the markers of the entity that follows, each on a line of its
   /// own: "z1" to "z5" for the bits 1, 2, 4, 8 and 16 of `att` (8 only
-  /// without 16), or for at1 to at5 set (at4 only without at5). Always
-  /// written; write them directly before the entity command.
+  /// without 16). Always written; write them directly before the entity
+  /// command.
   void S_Attr(std::int32_t att);
+  /// Writes "z1" to "z5" for at1 to at5 that are set (at4 only without at5).
   void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  /// Writes "z1" to "z5" for at1 to at5 that are not 0 (at4 only without at5).
   void S_Attr(std::int32_t at1, std::int32_t at2, std::int32_t at3, std::int32_t at4,
               std::int32_t at5);
-  ///@}
 
   // Entity commands; degenerate geometry writes nothing. Each takes the
   // attributes the attribute commands wrote before it.
@@ -602,100 +617,88 @@ class TJGdata {
   void A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b);
   /// Attribute bits of the next entity appended (1, 2, 4, 8 without 16, 16).
   void A_Attr(std::int32_t att);
-  ///@{
   /// Appends a line segment (CrvNo 0); nothing when the ends coincide.
   void A_Line(double ax1, double ay1, double ax2, double ay2);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
-  ///@}
-  ///@{
   /// Appends a point in the point colour (or `at`'s colour).
   void A_Ten(double ax, double ay);
+  /// The same, stamped with `at`, whose colour replaces the point colour.
   void A_Ten(const TJwwEntAttr& at, double ax, double ay);
-  ///@}
-  ///@{
   /// Appends a mark in the point colour; bai and cod as S_Mark writes them.
   void A_Mark(double ax, double ay, double abai, double aang, std::int32_t acod);
+  /// The same, stamped with `at`, whose colour replaces the point colour.
   void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
               std::int32_t acod);
-  ///@}
-  ///@{
   /// Appends a circle; nothing for a radius of 1e-10 or less.
   void A_Circle(double ax, double ay, double ar);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
-  ///@}
-  ///@{
   /// Appends an arc; nothing for a radius of 1e-10 or less; a flatness of
   /// magnitude 1e-10 or less is stored as 1.
   void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
              double ah, double aka);
-  ///@}
-  ///@{
   /// Appends a text in the current text kind, `mbs` number and font (`ano`
   /// outside 0 to 9 is 0); nothing when both direction values are 0 or `am`
   /// is only blanks.
   void A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2,
               std::u16string_view am);
+  /// The same, stamped with `at`, whose colour replaces the text kind's.
   void A_Text(const TJwwEntAttr& at, std::int32_t ano, double ax1, double ay1, double ax2,
               double ay2, std::u16string_view am);
-  ///@}
-  ///@{
   /// Appends a dimension of the line and a "cs" text (`m`, or the line's
   /// length when `m` is only blanks); nothing when the line's ends coincide
   /// or both direction values are 0.
   void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
              double ty2, std::u16string_view m);
+  /// The same, stamped with `at`; the text's colour stays its text kind's when
+  /// that is 1 to 10.
   void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
              double ty1, double tx2, double ty2, std::u16string_view m);
-  ///@}
-  ///@{
   /// Appends a solid of two points in the solid colour; nothing when they
   /// coincide.
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
-  ///@}
-  ///@{
   /// Appends a solid of three points; nothing when two coincide.
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3);
-  ///@}
-  ///@{
   /// Appends a solid of four points; with coinciding corners a solid of
   /// three points (stamped with the working attributes), or nothing.
   void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
                 double ay4);
+  /// The same, stamped with `at`; a solid reduced to three points keeps the
+  /// working attributes.
   void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3, double ax4, double ay4);
-  ///@}
-  ///@{
   /// Appends a circular solid "sc", checked as S_SolidC.
   void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 std::int32_t acod);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
                 double asa, double ada, std::int32_t acod);
-  ///@}
-  ///@{
   /// Appends a circular solid "se", checked as S_SolidD.
   void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 std::int32_t acod);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
                 double asa, double ada, std::int32_t acod);
-  ///@}
-  ///@{
   /// Appends a circular solid "so", checked as S_SolidO.
   void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 double ari);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
                 double asa, double ada, double ari);
-  ///@}
-  ///@{
   /// Appends a circular solid "sg", checked as S_SolidO.
   void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 double ari);
+  /// The same, stamped with `at` (all seven fields) instead of the working attributes.
   void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
                 double asa, double ada, double ari);
-  ///@}
 
   /// Re-emission: every stored entity in drawing order, each after the
   /// attribute commands of its own attributes (only those that changed); a1
