@@ -723,9 +723,11 @@ class TJGdata {
   /// Writes the buffer t_Mem as the exchange file `fn` (the single line "hq"
   /// when it is empty), every line followed by CR LF: UTF-8 with a mark when
   /// MojiCode, else the ANSI code page. The file is replaced in one step,
-  /// never left half-written; the buffer stays for another save. True when
-  /// written; on failure a file of that name is deleted, so that the host
-  /// does not take its own file back as the result.
+  /// keeping its permissions, and never left half-written; the buffer stays
+  /// for another save. True when written; on failure a file of that name is
+  /// deleted, so that the host does not take its own file back as the result
+  /// (unless the save refused to touch it: a read-only file, something other
+  /// than a file, a link it would not follow).
   ///
   /// Known limit: replacing the file in one step makes it a new file, so a
   /// hard link to the old one keeps the old contents.
