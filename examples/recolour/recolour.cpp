@@ -1,18 +1,16 @@
 // recolour: rewrites every line, arc and circle of one layer in another colour.
 //
 // The host starts a transformation without arguments, so the layer and the
-// colour come from "recolour.txt" beside the program, three lines such as
-//   layer-group=2
-//   layer=5
-//   colour=6
-// or, when trying the program by hand, from its command line:
-//   recolour LAYER-GROUP LAYER COLOUR
-// The program reads the exchange file "JWC_TEMP.TXT" beside it, appends the
-// lines, arcs and circles of that layer to a second model with their own
+// colour come from "recolour.txt" beside the program (the lines
+// layer-group=2, layer=5 and colour=6, say) or, tried by hand, from the
+// command line: recolour LAYER-GROUP LAYER COLOUR. The program appends the
+// lines, arcs and circles of that layer to a second model, each with its own
 // attributes, and writes them all out again with the colour overridden
-// (S_EntAll's third argument), for the host to take back.
+// (S_EntAll's third argument) for the host to take back.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tolvar/common/MyFunc.h>
@@ -28,7 +26,14 @@ struct Choice {
     return layerGroup >= 0 && layerGroup <= 15 && layer >= 0 && layer <= 15 &&
            ((colour >= 1 && colour <= 9) || (colour >= 101 && colour <= 116));
   }
+  bool Takes(const TJwwEntAttr& a) const { return a.LGrp == layerGroup && a.Lay == layer; }
 };
+
+// A number of digits only; -1, which no choice accepts, for anything else.
+int Number(std::u16string_view text) {
+  if (text.empty() || text.find_first_not_of(u"0123456789") != text.npos) return -1;
+  return text.size() > 3 ? -1 : ToInt(text);
+}
 
 Choice FromSettings(const std::u16string& file) {
   Choice c;
@@ -38,16 +43,12 @@ Choice FromSettings(const std::u16string& file) {
     const int equals = FindText(u"=", line);
     if (equals < 0) continue;
     const std::u16string key = RemoveSpaces(TextMid(line, 0, equals));
-    const int value = ToInt(RemoveSpaces(TextFrom(line, equals + 1)));
+    const int value = Number(RemoveSpaces(TextFrom(line, equals + 1)));
     if (key == u"layer-group") c.layerGroup = value;
     if (key == u"layer") c.layer = value;
     if (key == u"colour") c.colour = value;
   }
   return c;
-}
-
-bool InLayer(const TJwwEntAttr& a, const Choice& c) {
-  return a.LGrp == c.layerGroup && a.Lay == c.layer;
 }
 
 }  // namespace
@@ -62,16 +63,13 @@ int main(int argc, char** argv) {
   }
   Choice choice = FromSettings(folder + u"recolour.txt");
   if (argc == 4) {
-    const auto number = [](const std::string& a) {
-      return ToInt(std::u16string(a.begin(), a.end()));
-    };
-    choice = {number(argv[1]), number(argv[2]), number(argv[3])};
+    const auto arg = [&](int k) { return std::u16string(argv[k], argv[k] + std::strlen(argv[k])); };
+    choice = {Number(arg(1)), Number(arg(2)), Number(arg(3))};
   }
-
   if (!choice.Valid()) {
     std::fputs(
-        "recolour: give the layer group (0-15), the layer (0-15) and the colour (1-9, "
-        "101-116) in recolour.txt or as LAYER-GROUP LAYER COLOUR\n",
+        "recolour: give the layer group (0-15), the layer (0-15) and the colour "
+        "(1-9, 101-116) in recolour.txt or as LAYER-GROUP LAYER COLOUR\n",
         stderr);
     jg.SaveTempFile(file);  // nothing written: "hq", the host adds nothing
     return 2;
@@ -86,13 +84,13 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntN); ++i) {
     const std::size_t k = static_cast<std::size_t>(jg.EntNo[i].no);
     const std::int32_t kind = jg.EntNo[i].yn;
-    if (kind == kKindLine && InLayer(jg.EntLine[k].att, choice)) {
+    if (kind == kKindLine && choice.Takes(jg.EntLine[k].att)) {
       const TJwwEntLine& l = jg.EntLine[k];
       out.A_Line(l.att, l.x1, l.y1, l.x2, l.y2);
-    } else if (kind == kKindArc && InLayer(jg.EntArc[k].att, choice)) {
+    } else if (kind == kKindArc && choice.Takes(jg.EntArc[k].att)) {
       const TJwwEntArc& a = jg.EntArc[k];
       out.A_Arc(a.att, a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka);
-    } else if (kind == kKindCircle && InLayer(jg.EntCirc[k].att, choice)) {
+    } else if (kind == kKindCircle && choice.Takes(jg.EntCirc[k].att)) {
       const TJwwEntCircle& c = jg.EntCirc[k];
       out.A_Circle(c.att, c.cx, c.cy, c.cr);
     }

@@ -66,7 +66,7 @@ check "recolour from recolour.txt: the lines, arcs and circles of layer 2-5 in c
 check "recolour: exit 0" ended 0
 run recolour-args recolour "$plan" 2 6 9
 check "recolour from the command line: layer 2-6 in colour 9" takes recolour-args
-for bad in colour=10 colour=117 layer=16 layer-group=-1; do
+for bad in colour=10 colour=117 layer=16 layer-group=-1 layer=abc colour=6x; do
   settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n'$bad run "recolour-$bad" recolour "$plan"
   check "recolour with $bad: exit 2" ended 2
   check "recolour with $bad: a message" said 'give the layer group'
