@@ -7,8 +7,9 @@
 #include "exchange/JwwGaibu.h"
 
 struct SvgOptions {
-  int width = 1000;  // pixels; the height follows the drawing's proportions
-  int margin = 10;   // pixels of white around the drawing
+  int width = 1000;          // pixels; the height follows the drawing's proportions
+  int margin = 10;           // pixels of ground around the drawing
+  bool blackGround = false;  // the CAD screen's usual ground instead of white
 };
 
 // Lines, circles and arcs (with their flatness and tilt), points, marks,
