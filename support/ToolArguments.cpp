@@ -92,6 +92,23 @@ std::u16string CheckValue(const OptionSpec& o, std::u16string_view value) {
   return {};
 }
 
+std::u16string ReadWholeOperands(std::span<const OptionSpec> specs,
+                                 std::span<const std::u16string> texts,
+                                 std::span<std::int64_t> values) {
+  for (std::size_t k = 0; k < specs.size() && k < texts.size() && k < values.size(); ++k) {
+    std::u16string error = CheckValue(specs[k], texts[k]);
+    if (!error.empty()) return error;
+    ReadWholeNumber(texts[k], values[k]);
+  }
+  return {};
+}
+
+const OptionSpec kPurposeValues[3] = {
+    {u"COLOUR", Takes::Whole, 1, 116, true},
+    {u"TYPE", Takes::Whole, 1, 45, true},
+    {u"WIDTH", Takes::Whole, 0, 30000, true},
+};
+
 int RunTool(std::u16string_view program, int (*body)(const std::vector<std::u16string>& args),
             int argc, char** argv) {
   try {
@@ -184,10 +201,6 @@ ToolCommandLine::Outcome ToolCommandLine::Parse(const std::vector<std::u16string
                                                 std::u16string& error) const {
   parsed = ParsedArguments();
   bool optionsEnded = false;
-  for (const std::u16string& arg : args) {
-    if (arg == u"--") break;
-    if (arg == u"--help") return Outcome::Help;
-  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
     if (optionsEnded || !IsOption(arg)) {
@@ -198,6 +211,7 @@ ToolCommandLine::Outcome ToolCommandLine::Parse(const std::vector<std::u16string
       optionsEnded = true;
       continue;
     }
+    if (arg == u"--help") return Outcome::Help;
     const OptionSpec* o = Find(arg);
     if (!o) {
       error = u"unknown option " + arg;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,16 @@ class ToolCommandLine {
 // What is wrong with `value` as the value of `spec` (an option's, or an
 // operand's checked by the same rules); empty when it is right.
 std::u16string CheckValue(const OptionSpec& spec, std::u16string_view value);
+
+// Checks whole-number operands, each by its spec, and reads them into
+// `values`; what is wrong with the first one that is wrong, else empty.
+std::u16string ReadWholeOperands(std::span<const OptionSpec> specs,
+                                 std::span<const std::u16string> texts,
+                                 std::span<std::int64_t> values);
+
+// A purpose's COLOUR, TYPE and WIDTH as the purpose table allows them, -1
+// leaving a value unchanged.
+extern const OptionSpec kPurposeValues[3];
 
 // Runs a tool's body; memory running out ends it with a message and exit 1,
 // as a failed write does, never with an abort.
