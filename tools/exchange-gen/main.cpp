@@ -1,5 +1,7 @@
 // tolvar-exchange-gen [--encoding utf8|cp932|utf16] [--seed N] ENTITIES FILE
-// Writes a realistic exchange file of about ENTITIES entities.
+// tolvar-exchange-gen --plan FILE
+// Writes a realistic exchange file of about ENTITIES entities, or a small
+// floor plan drawn with the class's writer.
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/Console.h"
 #include "support/ExchangeGenerator.h"
 #include "support/ToolArguments.h"
+#include "tools/exchange-gen/FloorPlan.h"
 
 namespace {
 
@@ -18,21 +21,35 @@ using Takes = OptionSpec::Takes;
 constexpr std::u16string_view kProgram = u"tolvar-exchange-gen";
 constexpr std::u16string_view kUsage =
     u"usage: tolvar-exchange-gen [--encoding utf8|cp932|utf16] [--seed N] ENTITIES FILE\n"
+    u"       tolvar-exchange-gen --plan FILE\n"
     u"  Writes into FILE a realistic exchange file of about ENTITIES entities\n"
     u"  (1 to 2147483647), the same for the same seed (0 to 4294967295, 1 unless\n"
-    u"  given), in UTF-8 with a mark unless --encoding says otherwise.\n";
+    u"  given), in UTF-8 with a mark unless --encoding says otherwise; or, with\n"
+    u"  --plan, a small floor plan drawn with the exchange class's writer.\n";
 
 const tools::ToolCommandLine kCommandLine(kProgram, kUsage,
                                           {{u"--encoding", Takes::Word, 0, 0, false,
                                             u"utf8|cp932|utf16"},
-                                           {u"--seed", Takes::Whole, 0, 4294967295.0}});
+                                           {u"--seed", Takes::Whole, 0, 4294967295.0},
+                                           {u"--plan"}});
 
 const OptionSpec kEntities{u"ENTITIES", Takes::Whole, 1, 2147483647.0};
 
 int Run(const std::vector<std::u16string>& args) {
   tools::ParsedArguments p;
   int exit = 0;
-  if (!kCommandLine.Accept(args, 2, 2, p, exit)) return exit;
+  if (!kCommandLine.Accept(args, 1, 2, p, exit)) return exit;
+  if (p.Has(u"--plan")) {
+    if (p.Operands().size() != 1 || p.Has(u"--seed") || p.Has(u"--encoding"))
+      return kCommandLine.Wrong(u"--plan takes FILE alone");
+    TJGdata jg;
+    jg.S_Init();
+    DrawFloorPlan(jg);
+    if (jg.SaveTempFile(p.Operands()[0])) return 0;
+    platform::WriteError(u"tolvar-exchange-gen: cannot write " + p.Operands()[0] + u"\n");
+    return 1;
+  }
+  if (p.Operands().size() != 2) return kCommandLine.Wrong(u"an argument is missing");
   const std::u16string& count = p.Operands()[0];
   const std::u16string& file = p.Operands()[1];
   const std::u16string error = tools::CheckValue(kEntities, count);
