@@ -32,6 +32,14 @@ check "nothing outside the drawing's extent" is 3 3 'srgb(255,255,255)'
 check "nothing past the segment's end" is 216 90 'srgb(255,255,255)'
 check "the hidden layer group is left out" is 180 10 'srgb(255,255,255)'
 
+# Two solids of one colour that overlap, their corners running opposite
+# ways, share a path: the overlap stays filled. Extent 0..15 at scale 10.
+printf '%s\r\n' 'sl 0 0 10 0 10 10 0 10' 'sl 5 5 5 15 15 15 15 5' >overlap.txt
+check "render overlapping solids" "$exchange" render overlap.txt -o overlap.svg --width 170
+check "rasterise them" rsvg-convert overlap.svg -o picture.png
+check "their overlap is filled" test "$(pixel 85 85)" != 'srgb(255,255,255)'
+check "beside them, the ground" is 135 135 'srgb(255,255,255)'
+
 # The floor plan: texts drawn as texts at their height, the walls black on
 # white and white on black, the yellow furniture darkened on white only.
 check "the plan" "$gen" --plan plan.txt
