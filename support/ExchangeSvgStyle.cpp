@@ -34,7 +34,7 @@ std::uint32_t Mix(std::uint32_t rgb, std::uint32_t towards, double t) {
 // Below this contrast a thin line is hard to find on the ground; a colour
 // moved is moved until it has the second.
 constexpr double kTooFaint = 2.5;
-constexpr double kEnough = 3.0;
+constexpr double kEnough = 4.5;
 
 }  // namespace
 

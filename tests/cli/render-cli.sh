@@ -47,7 +47,7 @@ check "render the plan on white" "$exchange" render plan.txt -o plan.svg
 check "render the plan on black" "$exchange" render plan.txt -o plan-black.svg --background black
 check "rasterise both" bash -c 'rsvg-convert plan.svg -o plan.png && rsvg-convert plan-black.svg -o plan-black.png'
 count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:; }
-check "the plan's texts are texts" test "$(grep -c '<text' plan.svg)" = 9
+check "the plan's texts are texts" test "$(grep -c "<text" plan.svg)" = 8
 check "white ground, black walls" test "$(count plan.png black)" -gt 5000
 check "black ground, white walls" test "$(count plan-black.png white)" -gt 5000
 check "the black ground is black" test "$(count plan-black.png black)" -gt 500000

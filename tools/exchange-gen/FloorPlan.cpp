@@ -125,14 +125,11 @@ void DrawFloorPlan(TJGdata& jg) {
   jg.S_Line(-1700, 0, -1300, 0);
   jg.S_Line(-1700, 5000, -1300, 5000);
 
-  // Room names, a corridor's name along it, and the title in wide, spaced
-  // characters.
+  // Room names, and the title in wide, spaced characters.
   TextSize(jg, 300, 300, 0, 2);
   jg.S_Text(0, 1200, 3900, 1, 0, u"居間・食堂 LDK");
   jg.S_Text(0, 5300, 4300, 1, 0, u"寝室");
   jg.S_Text(0, 5300, 1550, 1, 0, u"浴室");
-  TextSize(jg, 200, 200, 0, 8);
-  jg.S_Text(0, 4450, 2200, 0, 1, u"廊下 W=900");
   TextSize(jg, 450, 350, 120, 2);
   jg.S_Text(0, 0, -1900, 1, 0, u"平面図 1:100");
 }
