@@ -57,13 +57,28 @@ check "yellow on black" grep -q '#FFFF00' plan-black.svg
 # Texts, block names, dimension texts and fonts holding the XML specials, a
 # CDATA end, U+FFFE and U+FFFF, lone surrogates, control characters and a
 # character beyond the first plane; UTF-16 can hold them all.
-python3 - <<'PY'
-bad = "a<b&c\"d]]>e\ufffe\uffff\ud800f\udc00g\x01\x1f\x7f\x9fh\U0001F600"
-lines = ["cn$F<&\"'" + bad, 'ch 0 0 1 0 "' + bad, "BL 10 10 " + bad.replace('"', ""),
-         "msg", "0 -5 10 -5", 'cs 5 -4 1 0 "' + bad]
-text = "".join(l + "\r\n" for l in lines)
-open("hostile-text.txt", "wb").write(b"\xff\xfe" + text.encode("utf-16-le", "surrogatepass"))
-PY
+# UTF-16LE by hand: iconv for the plain characters, the units that no
+# encoder would write (lone surrogates, U+FFFE, U+FFFF) as their bytes.
+u16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE; }
+bad() { # $1: the ASCII it begins with
+  u16 "$1"
+  printf '\xFE\xFF\xFF\xFF\x00\xD8'
+  u16 f
+  printf '\x00\xDC'
+  u16 g
+  printf '\x01\x00\x1F\x00\x7F\x00\x9F\x00'
+  u16 h
+  printf '\x3D\xD8\x00\xDE'
+  u16 $'\r\n'
+}
+{
+  printf '\xFF\xFE'
+  bad "cn\$F<&\"'a<b&c\"d]]>e"
+  bad 'ch 0 0 1 0 "a<b&c"d]]>e'
+  bad 'BL 10 10 a<b&cd]]>e'
+  u16 $'msg\r\n0 -5 10 -5\r\n'
+  bad 'cs 5 -4 1 0 "a<b&c"d]]>e'
+} >hostile-text.txt
 check "render texts of what XML forbids" "$exchange" render hostile-text.txt -o text.svg
 check "the SVG is XML" xmllint --noout text.svg
 check "the rasteriser takes it" rsvg-convert text.svg -o text.png
