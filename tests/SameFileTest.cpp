@@ -4,6 +4,7 @@
 
 #include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
+#include "platform/sim/ForwardingFiles.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -20,7 +21,9 @@ TEST(Files, SameFileSeesOneFileThroughEverySpelling) {
   fs::create_hard_link(fs::path(file), fs::path(folder.File(u"hard.txt")));
   platform::Files& files = *platform::Native().files;
   platform::sim::FailingFiles failing(files, platform::sim::FailingFiles::Step::Write);
-  for (platform::Files* f : {&files, static_cast<platform::Files*>(&failing)}) {
+  platform::sim::ForwardingFiles forwarding(files);
+  for (platform::Files* f : {&files, static_cast<platform::Files*>(&failing),
+                             static_cast<platform::Files*>(&forwarding)}) {
     struct Case {
       const char* label;
       std::u16string a, b;

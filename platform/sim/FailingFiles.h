@@ -70,9 +70,6 @@ class FailingFiles : public ForwardingFiles {
     return Fails(Step::Journal) ? std::u16string() : real_.PrivateTemporaryFolder(create);
   }
   std::u16string LastError() override { return failed_ ? u"simulated failure" : real_.LastError(); }
-  bool SameFile(const std::u16string& a, const std::u16string& b) override {
-    return real_.SameFile(a, b);
-  }
 
  private:
   bool Fails(Step step) {
