@@ -122,6 +122,11 @@ class Drawing {
     return svg::OnGround(rgb, black_);
   }
 
+  // A solid of colour 10 carries its own colour value.
+  std::uint32_t SolidColour(const TJwwEntAttr& a, std::int32_t colour) const {
+    return a.Col == 10 ? svg::OnGround(svg::FromMakeRGB(colour), black_) : Colour(a.Col);
+  }
+
   Shape Stroke(const TJwwEntAttr& a) const {
     Shape s;
     s.kind = Shape::Kind::Stroke;
@@ -172,7 +177,7 @@ class Drawing {
     for (const Point& p : corners)
       if (!Finite({p.x, p.y})) return;
     Shape s;
-    s.rgb = svg::OnGround(a.Col == 10 ? svg::FromMakeRGB(colour) : Colour(a.Col), black_);
+    s.rgb = SolidColour(a, colour);
     if (corners.size() == 2) {
       s.kind = Shape::Kind::Stroke;
       s.width = std::max(3.0, svg::StrokeWidth(a.Wid));
@@ -193,7 +198,7 @@ class Drawing {
   void Sector(const TJwwEntAttr& a, std::int32_t colour, const Ellipse& e, double sa, double da) {
     Shape s;
     s.kind = Shape::Kind::Fill;
-    s.rgb = svg::OnGround(a.Col == 10 ? svg::FromMakeRGB(colour) : Colour(a.Col), black_);
+    s.rgb = SolidColour(a, colour);
     std::vector<Point> points;
     const bool whole = da == 0 || std::fabs(da) >= 360;
     if (!ArcSteps(e, sa, whole ? 360 : da, true, s.path, points)) return;
@@ -209,7 +214,7 @@ class Drawing {
             double ri) {
     Shape s;
     s.kind = Shape::Kind::Fill;
-    s.rgb = svg::OnGround(a.Col == 10 ? svg::FromMakeRGB(colour) : Colour(a.Col), black_);
+    s.rgb = SolidColour(a, colour);
     const double sweep = da == 0 ? 360 : da;
     std::vector<Point> points, inner;
     if (!ArcSteps(e, sa, sweep, true, s.path, points)) return;
