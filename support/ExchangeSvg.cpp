@@ -292,7 +292,7 @@ class Drawing {
   // hole where it overlaps another).
   void Add(Shape s, const std::vector<Point>& points) {
     if (s.kind == Shape::Kind::Fill && SignedArea(points) < 0) s.path = Reversed(s.path);
-    for (const Point& p : points) extent_.Add(p.x, p.y);
+    for (const Point& p : points) extent_.Add(p.x, p.y), s.box.Add(p.x, p.y);
     shapes_.push_back(std::move(s));
   }
 

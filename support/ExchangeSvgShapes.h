@@ -13,6 +13,13 @@ struct Point {
   double x, y;
 };
 
+// An extent: the smallest box around what is drawn.
+struct Extent {
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool empty = true;
+  void Add(double x, double y);
+};
+
 // One step of a path. An arc goes from the current point to `to` along an
 // ellipse of radii rx and ry (drawing units) whose first axis is tilted by
 // `tilt` degrees anticlockwise; never more than half of the ellipse.
@@ -40,13 +47,8 @@ struct Shape {
   double length = 0;    // Text: its length along its direction, as laid out
   std::u16string text;  // Text: the text; Block: the block's name
   std::u16string font;  // Text: the font's name as the file gives it
-};
-
-// The drawing's extent: the smallest box around what is drawn.
-struct Extent {
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  bool empty = true;
-  void Add(double x, double y);
+  // Stroke, Fill and Text: the extent of what it draws, in drawing units.
+  Extent box;
 };
 
 }  // namespace svg

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <numbers>
 
 #include "platform/Encoding.h"
@@ -24,6 +25,13 @@ constexpr long long kSmallestText = 40;
 // outline, and the crossings of many long pieces in one outline cost it far
 // more than the bytes a path of its own costs.
 constexpr int kPiecesPerPath = 16;
+
+// How far past its outline a shape may colour pixels (tenths of a pixel):
+// smoothing reaches about a pixel beyond.
+constexpr long long kReach = 15;
+
+// A shape joins a path of its style among the last this many elements.
+constexpr std::size_t kWindow = 32;
 
 // A drawing of more shapes than this asks the rasteriser to favour speed
 // (no smoothing of edges): it halves the time a picture of 10^5 entities
@@ -106,6 +114,16 @@ std::string FontFamily(std::u16string_view font) {
   return "'" + out + "'," + kFallbackFonts;
 }
 
+// A box in tenths of a pixel, y down.
+struct Box {
+  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool Meets(const Box& b) const { return x1 <= b.x2 && b.x1 <= x2 && y1 <= b.y2 && b.y1 <= y2; }
+  void Add(const Box& b) {
+    x1 = std::min(x1, b.x1), y1 = std::min(y1, b.y1);
+    x2 = std::max(x2, b.x2), y2 = std::max(y2, b.y2);
+  }
+};
+
 // What a run of consecutive shapes shares, so that it is written once.
 struct Style {
   enum class Kind { None, Stroke, Fill, Dots, Texts } kind = Kind::None;
@@ -134,64 +152,105 @@ class SvgText {
         return Text(s);
     }
   }
+  // Writes what is still pending.
   void End() {
-    if (style_.kind == Style::Kind::Texts) out_ += "</g>\n";
-    if (style_.kind != Style::Kind::Texts && style_.kind != Style::Kind::None) out_ += "\"/>\n";
-    style_ = Style();
+    while (!pending_.empty()) Flush();
   }
 
  private:
-  // Opens the element of a style unless the last one has it.
-  void Use(const Style& style) {
-    if (style == style_) return;
-    End();
-    style_ = style;
+  // An element being made: a path, or a group of texts, of one style.
+  struct Element {
+    Style style;
+    std::string body;  // the path's data, or the group's texts
+    Box box;           // where its shapes may paint
+    char command = 0;
+    bool afterNumber = false, started = false;
+    int pieces = 0;
+    long long penX = 0, penY = 0, startX = 0, startY = 0;
+  };
+
+  // The element a shape of `style` painting within `box` goes into: one of
+  // its style among the last few, unless a shape that came after that one
+  // may paint where this one does (then the order would show); else a new
+  // one after all others.
+  void Use(const Style& style, const Box& box) {
+    std::size_t looked = 0;
+    for (auto it = pending_.rbegin(); it != pending_.rend() && looked < kWindow; ++it, ++looked) {
+      if (it->style == style && it->pieces < kPiecesPerPath) {
+        it->box.Add(box);
+        e_ = &*it;
+        return;
+      }
+      if (it->box.Meets(box)) break;
+    }
+    if (pending_.size() >= kWindow) Flush();
+    pending_.emplace_back();
+    e_ = &pending_.back();
+    e_->style = style;
+    e_->box = box;
+  }
+
+  // Writes the oldest pending element.
+  void Flush() {
+    const Element& e = pending_.front();
+    const Style& style = e.style;
     if (style.kind == Style::Kind::Texts) {
       out_ += "<g fill=\"";
       AppendColour(out_, style.rgb);
       if (style.font != kFallbackFonts) out_ += "\" font-family=\"" + style.font;
-      out_ += "\">\n";
-      return;
-    }
-    out_ += "<path ";
-    if (style.kind == Style::Kind::Fill) {
-      out_ += "fill=\"";
-      AppendColour(out_, style.rgb);
+      out_ += "\">\n" + e.body + "</g>\n";
     } else {
-      out_ += "stroke=\"";
-      AppendColour(out_, style.rgb);
-      if (style.width != 10) {
-        out_ += "\" stroke-width=\"";
-        AppendTenths(out_, style.width);
+      out_ += "<path ";
+      if (style.kind == Style::Kind::Fill) {
+        out_ += "fill=\"";
+        AppendColour(out_, style.rgb);
+      } else {
+        out_ += "stroke=\"";
+        AppendColour(out_, style.rgb);
+        if (style.width != 10) {
+          out_ += "\" stroke-width=\"";
+          AppendTenths(out_, style.width);
+        }
+        if (style.kind == Style::Kind::Dots) out_ += "\" stroke-linecap=\"round";
+        const std::string dash = DashPattern(style.dash, static_cast<double>(style.width) / 10);
+        if (!dash.empty()) out_ += "\" stroke-dasharray=\"" + dash;
       }
-      if (style.kind == Style::Kind::Dots) out_ += "\" stroke-linecap=\"round";
-      const std::string dash = DashPattern(style.dash, static_cast<double>(style.width) / 10);
-      if (!dash.empty()) out_ += "\" stroke-dasharray=\"" + dash;
+      out_ += "\" d=\"" + e.body + "\"/>\n";
     }
-    out_ += "\" d=\"";
-    command_ = 0, started_ = false, pieces_ = 0;
+    pending_.pop_front();
+  }
+
+  // Where a shape whose extent is `e` may paint, `reach` tenths of a pixel
+  // around it: false when it lies beyond what a picture shows.
+  bool BoxOf(const svg::Extent& e, long long reach, Box& box) const {
+    long long x1, y1, x2, y2;
+    if (e.empty || !Tenths(f_.X(e.minX), x1) || !Tenths(f_.X(e.maxX), x2) ||
+        !Tenths(f_.Y(e.maxY), y1) || !Tenths(f_.Y(e.minY), y2))
+      return false;
+    box = {x1 - reach, y1 - reach, x2 + reach, y2 + reach};
+    return true;
   }
 
   // One number of a path: a blank before it unless a command letter or its
   // own minus sign sets it apart.
   void Number(long long tenths) {
-    if (afterNumber_ && tenths >= 0) out_ += ' ';
-    AppendTenths(out_, tenths);
-    afterNumber_ = true;
+    if (e_->afterNumber && tenths >= 0) e_->body += ' ';
+    AppendTenths(e_->body, tenths);
+    e_->afterNumber = true;
   }
   void Flag(bool on) {
-    if (afterNumber_) out_ += ' ';
-    out_ += on ? '1' : '0';
-    afterNumber_ = true;
+    if (e_->afterNumber) e_->body += ' ';
+    e_->body += on ? '1' : '0';
+    e_->afterNumber = true;
   }
   // A command letter, left out when it repeats the last one (a move's
   // repeat would mean a line, so a move always has its letter).
   void Command(char c) {
-    if (c != command_ || c == 'm' || c == 'M' || c == 'z') {
-      out_ += c;
-      afterNumber_ = false;
+    if (c != e_->command || c == 'm' || c == 'M' || c == 'z') {
+      e_->body += c;
+      e_->afterNumber = false;
     }
-    command_ = c;
+    e_->command = c;
   }
 
   // The path data of a stroke or a fill, relative to where the pen is; a
@@ -218,23 +277,25 @@ class SvgText {
       Tenths(s.width, w);
       style.width = std::max(1LL, w), style.dash = s.dash;
     }
-    Use(style);
+    Box box;
+    if (!BoxOf(s.box, style.width / 2 + kReach, box)) return;
+    Use(style, box);
     for (std::size_t k = 0; k < s.path.size(); ++k) {
       const PathStep& step = s.path[k];
       const auto [x, y] = at[k];
       switch (step.kind) {
         case PathStep::Kind::Move:
-          if (started_ && x == penX_ && y == penY_) break;
+          if (e_->started && x == e_->penX && y == e_->penY) break;
           MoveTo(x, y);
           break;
         case PathStep::Kind::Line:
-          if (x == penX_ && y == penY_) break;
+          if (x == e_->penX && y == e_->penY) break;
           Command('l');
-          Number(x - penX_), Number(y - penY_);
-          penX_ = x, penY_ = y;
+          Number(x - e_->penX), Number(y - e_->penY);
+          e_->penX = x, e_->penY = y;
           break;
         case PathStep::Kind::Arc: {
-          if (x == penX_ && y == penY_) break;
+          if (x == e_->penX && y == e_->penY) break;
           const auto [rx, ry] = radii[k];
           if (rx <= 0 || ry <= 0) {
             Command('l');
@@ -248,33 +309,29 @@ class SvgText {
             // the positive direction of SVG's arcs.
             Flag(false), Flag(step.anticlockwise);
           }
-          Number(x - penX_), Number(y - penY_);
-          penX_ = x, penY_ = y;
+          Number(x - e_->penX), Number(y - e_->penY);
+          e_->penX = x, e_->penY = y;
           break;
         }
         case PathStep::Kind::Close:
           Command('z');
-          penX_ = startX_, penY_ = startY_;
+          e_->penX = e_->startX, e_->penY = e_->startY;
           break;
       }
     }
   }
 
   void MoveTo(long long x, long long y) {
-    if (started_ && ++pieces_ >= kPiecesPerPath) {
-      const Style style = style_;
-      End();
-      Use(style);
-    }
-    if (!started_) {
+    ++e_->pieces;
+    if (!e_->started) {
       Command('M');
       Number(x), Number(y);
-      started_ = true;
+      e_->started = true;
     } else {
       Command('m');
-      Number(x - penX_), Number(y - penY_);
+      Number(x - e_->penX), Number(y - e_->penY);
     }
-    penX_ = startX_ = x, penY_ = startY_ = y;
+    e_->penX = e_->startX = x, e_->penY = e_->startY = y;
   }
 
   // A point: a dot of 3 pixels, a segment of no length with round ends.
@@ -283,10 +340,10 @@ class SvgText {
     if (!Tenths(f_.X(s.at.x), x) || !Tenths(f_.Y(s.at.y), y)) return;
     Style style;
     style.kind = Style::Kind::Dots, style.rgb = s.rgb, style.width = 30;
-    Use(style);
+    Use(style, {x - 15 - kReach, y - 15 - kReach, x + 15 + kReach, y + 15 + kReach});
     MoveTo(x, y);
-    out_ += "h0";
-    command_ = 'h', afterNumber_ = true;
+    e_->body += "h0";
+    e_->command = 'h', e_->afterNumber = true;
   }
 
   // A mark: a cross of arms `size` pixels long; a block's insertion point:
@@ -296,13 +353,14 @@ class SvgText {
     if (!Tenths(f_.X(s.at.x), x) || !Tenths(f_.Y(s.at.y), y)) return;
     Style style;
     style.kind = Style::Kind::Stroke, style.rgb = s.rgb, style.width = 10;
-    Use(style);
     const auto arm = static_cast<long long>(std::llround(s.size * 10));
+    const long long reach = std::max(arm, 30LL) + kReach;
+    Use(style, {x - reach, y - reach, x + reach, y + reach});
     MoveTo(x - arm, y);
     Command('h'), Number(2 * arm);
     Command('m'), Number(-arm), Number(-arm);
     Command('v'), Number(2 * arm);
-    penX_ = x, penY_ = y + arm;
+    e_->penX = x, e_->penY = y + arm;
     if (s.kind != svg::Shape::Kind::Block) return;
     MoveTo(x - 30, y);
     Command('a'), Number(30), Number(30), Number(0), Flag(false), Flag(true), Number(60), Number(0);
@@ -311,14 +369,16 @@ class SvgText {
     if (s.text.empty()) return;
     Style names;
     names.kind = Style::Kind::Texts, names.rgb = s.rgb, names.font = kFallbackFonts;
-    Use(names);
-    out_ += "<text x=\"";
-    AppendTenths(out_, x + 50);
-    out_ += "\" y=\"";
-    AppendTenths(out_, y + 140);
-    out_ += "\" font-size=\"10\">";
-    AppendXmlText(out_, s.text);
-    out_ += "</text>\n";
+    // A name of 10 pixels high, each character at most as wide.
+    const auto length = static_cast<long long>(s.text.size()) * 100;
+    Use(names, {x + 50 - kReach, y + 20 - kReach, x + 50 + length + kReach, y + 170 + kReach});
+    e_->body += "<text x=\"";
+    AppendTenths(e_->body, x + 50);
+    e_->body += "\" y=\"";
+    AppendTenths(e_->body, y + 140);
+    e_->body += "\" font-size=\"10\">";
+    AppendXmlText(e_->body, s.text);
+    e_->body += "</text>\n";
   }
 
   // A text of the given height; a width other than the height stretches
@@ -335,40 +395,43 @@ class SvgText {
     const long long widthPercent = std::llround(stretch * 100);
     Style style;
     style.kind = Style::Kind::Texts, style.rgb = s.rgb, style.font = FontFamily(s.font);
-    Use(style);
-    out_ += "<text ";
+    Box box;
+    // Glyphs may reach below the baseline and past the layout's box.
+    if (!BoxOf(s.box, size / 2 + kReach, box)) return;
+    Use(style, box);
+    e_->body += "<text ";
     if (angle == 0 && widthPercent == 100) {
-      out_ += "x=\"";
-      AppendTenths(out_, x);
-      out_ += "\" y=\"";
-      AppendTenths(out_, y);
+      e_->body += "x=\"";
+      AppendTenths(e_->body, x);
+      e_->body += "\" y=\"";
+      AppendTenths(e_->body, y);
     } else {
-      out_ += "transform=\"translate(";
-      AppendTenths(out_, x);
-      out_ += ' ';
-      AppendTenths(out_, y);
-      out_ += ')';
+      e_->body += "transform=\"translate(";
+      AppendTenths(e_->body, x);
+      e_->body += ' ';
+      AppendTenths(e_->body, y);
+      e_->body += ')';
       if (angle != 0) {
-        out_ += "rotate(";
-        AppendTenths(out_, -angle);
-        out_ += ')';
+        e_->body += "rotate(";
+        AppendTenths(e_->body, -angle);
+        e_->body += ')';
       }
       if (widthPercent != 100) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "scale(%g 1)",
                       static_cast<double>(widthPercent) / 100);
-        out_ += buffer;
+        e_->body += buffer;
       }
     }
-    out_ += "\" font-size=\"";
-    AppendTenths(out_, size);
+    e_->body += "\" font-size=\"";
+    AppendTenths(e_->body, size);
     if (spacing != 0) {
-      out_ += "\" letter-spacing=\"";
-      AppendTenths(out_, spacing);
+      e_->body += "\" letter-spacing=\"";
+      AppendTenths(e_->body, spacing);
     }
-    out_ += "\">";
-    AppendXmlText(out_, s.text);
-    out_ += "</text>\n";
+    e_->body += "\">";
+    AppendXmlText(e_->body, s.text);
+    e_->body += "</text>\n";
   }
 
   // A text too small to read: a line along it at half its height, as a
@@ -378,6 +441,7 @@ class SvgText {
     const double upX = -n * s.size / 2, upY = c * s.size / 2;
     svg::Shape line;
     line.kind = svg::Shape::Kind::Stroke, line.rgb = s.rgb, line.width = 1;
+    line.box = s.box;
     line.path = {
         {PathStep::Kind::Move, {s.at.x + upX, s.at.y + upY}},
         {PathStep::Kind::Line, {s.at.x + upX + c * s.length, s.at.y + upY + n * s.length}}};
@@ -386,11 +450,8 @@ class SvgText {
 
   const Frame& f_;
   std::string& out_;
-  Style style_;
-  char command_ = 0;
-  bool afterNumber_ = false, started_ = false;
-  int pieces_ = 0;
-  long long penX_ = 0, penY_ = 0, startX_ = 0, startY_ = 0;
+  std::deque<Element> pending_;
+  Element* e_ = nullptr;
 };
 
 }  // namespace

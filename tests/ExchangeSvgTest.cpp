@@ -153,11 +153,15 @@ TEST(ExchangeSvg, ConsecutiveShapesOfOneStyleShareAPath) {
   const std::vector<std::string> d = All(polyline, " d=\"([^\"]*)\"");
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].find_first_of("mM", 1), std::string::npos) << polyline;
-  // Another colour opens another path; so does the sixteenth piece.
+  // Another colour opens another path; so does the seventeenth piece.
   EXPECT_EQ(Count(Render(lines + "lc3\n0 0 5 5\n"), "<path"), 2u);
   for (int k = 10; k < 20; ++k)
     lines += "0 " + std::to_string(k) + " 9 " + std::to_string(k) + "\n";
   EXPECT_EQ(Count(Render(lines), "<path"), 2u);
+  // A shape joins an earlier path of its style past shapes it does not
+  // touch, never past one it may paint over or under.
+  EXPECT_EQ(Count(Render("lc2\n0 0 10 0\nlc6\n0 50 10 50\nlc2\n0 100 10 100"), "<path"), 2u);
+  EXPECT_EQ(Count(Render("lc2\n0 0 10 0\nlc6\n5 -5 5 5\nlc2\n0 1 10 1"), "<path"), 3u);
 }
 
 TEST(ExchangeSvg, NumbersAreFiniteAndFewDigits) {
