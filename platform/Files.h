@@ -94,6 +94,9 @@ class Files {
   virtual std::u16string PrivateTemporaryFolder(bool create) = 0;
   // The system's words for why the last call that failed did fail.
   virtual std::u16string LastError() = 0;
+  // True when both paths name one existing file, through symbolic links,
+  // hard links or different spellings; false when either is missing.
+  virtual bool SameFile(const std::u16string& a, const std::u16string& b) = 0;
 };
 
 }  // namespace platform

@@ -1,16 +1,32 @@
 #include "support/ExchangeJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Encoding.h"
 
 namespace {
 
+// The JSON in pieces: what is written gathers in `out`, which goes to the
+// sink whenever it has grown past a piece's size.
 class JsonWriter {
  public:
+  explicit JsonWriter(const std::function<bool(std::string_view)>& write) : write_(write) {}
   std::string out;
+
+  // Hands the gathered text on once it is large enough (or always, at the
+  // end); false once the sink has refused a piece.
+  bool Pass(bool end = false) {
+    if (failed_) return false;
+    if (!end && out.size() < kPiece) return true;
+    if (!out.empty() && !write_(out)) failed_ = true;
+    out.clear();
+    return !failed_;
+  }
 
   void Key(const char* key) {
     Separate();
@@ -82,7 +98,46 @@ class JsonWriter {
     if (!fresh_) out += ',';
     fresh_ = false;
   }
+  static constexpr std::size_t kPiece = 1 << 16;
+  const std::function<bool(std::string_view)>& write_;
   bool fresh_ = true;
+  bool failed_ = false;
+};
+
+// The distinct fonts of the texts, in the order of first use. Texts read
+// under one font line share its storage, so a font is looked up by where it
+// is stored and compared by its characters only once per storage.
+class FontTable {
+ public:
+  explicit FontTable(const TJGdata& jg) {
+    const auto texts = static_cast<std::size_t>(std::max(jg.EntTextN, 0));
+    const auto dims = static_cast<std::size_t>(std::max(jg.EntDimN, 0));
+    const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      const TJwwEntNo& at = jg.EntNo[k];
+      const auto i = static_cast<std::size_t>(at.no);
+      if (at.yn == kKindText && i < texts) Add(jg.EntText[i].fo);
+      if (at.yn == kKindDim && i < dims) Add(jg.EntDim[i].txt.fo);
+    }
+  }
+  std::int32_t IndexOf(const SharedText& font) const {
+    const auto found = byStorage_.find(&font.str());
+    return found == byStorage_.end() ? -1 : found->second;
+  }
+  const std::vector<std::u16string_view>& Fonts() const { return fonts_; }
+
+ private:
+  void Add(const SharedText& font) {
+    const std::u16string* storage = &font.str();
+    if (byStorage_.contains(storage)) return;
+    const auto [at, added] =
+        byValue_.emplace(std::u16string_view(*storage), static_cast<std::int32_t>(fonts_.size()));
+    if (added) fonts_.push_back(*storage);
+    byStorage_.emplace(storage, at->second);
+  }
+  std::vector<std::u16string_view> fonts_;
+  std::unordered_map<std::u16string_view, std::int32_t> byValue_;
+  std::unordered_map<const std::u16string*, std::int32_t> byStorage_;
 };
 
 void Attr(JsonWriter& j, const TJwwEntAttr& a) {
@@ -104,12 +159,12 @@ void LineFields(JsonWriter& j, const TJwwEntLine& e) {
   j.Field("x1", e.x1), j.Field("y1", e.y1), j.Field("x2", e.x2), j.Field("y2", e.y2);
 }
 
-void TextFields(JsonWriter& j, const TJwwEntText& e) {
+void TextFields(JsonWriter& j, const FontTable& fonts, const TJwwEntText& e) {
   Attr(j, e.att);
   j.Field("no", e.no), j.Field("cc", e.cc), j.Field("cn", e.cn);
   j.Field("mw", e.mw), j.Field("mh", e.mh), j.Field("md", e.md);
   j.Field("x1", e.x1), j.Field("y1", e.y1), j.Field("x2", e.x2), j.Field("y2", e.y2);
-  j.Field("fo", std::u16string_view(e.fo));
+  j.Field("fo", fonts.IndexOf(e.fo));
   j.Field("st", std::u16string_view(e.st));
 }
 
@@ -127,7 +182,7 @@ void SolidDFields(JsonWriter& j, const TJwwEntSldD& e) {
   j.Field("ka", e.ka), j.Field("sa", e.sa), j.Field("da", e.da), j.Field("ri", e.ri);
 }
 
-void Entity(JsonWriter& j, const TJGdata& jg, const TJwwEntNo& at) {
+void Entity(JsonWriter& j, const TJGdata& jg, const FontTable& fonts, const TJwwEntNo& at) {
   const std::size_t i = static_cast<std::size_t>(at.no);
   j.Field("yn", at.yn);
   j.Field("no", at.no);
@@ -150,7 +205,7 @@ void Entity(JsonWriter& j, const TJGdata& jg, const TJwwEntNo& at) {
     case kKindText:
       // Nested as in a dimension: the text's own "no" (its kind) would
       // otherwise repeat the entity's index key.
-      j.Key("txt"), j.Open('{'), TextFields(j, jg.EntText[i]), j.Close('}');
+      j.Key("txt"), j.Open('{'), TextFields(j, fonts, jg.EntText[i]), j.Close('}');
       return;
     case kKindPoint: {
       const auto& e = jg.EntPnt[i];
@@ -169,7 +224,7 @@ void Entity(JsonWriter& j, const TJGdata& jg, const TJwwEntNo& at) {
       const auto& e = jg.EntDim[i];
       Attr(j, e.att);
       j.Key("lin"), j.Open('{'), LineFields(j, e.lin), j.Close('}');
-      j.Key("txt"), j.Open('{'), TextFields(j, e.txt), j.Close('}');
+      j.Key("txt"), j.Open('{'), TextFields(j, fonts, e.txt), j.Close('}');
       return;
     }
     case kKindBlock: {
@@ -224,8 +279,9 @@ void Array(JsonWriter& j, const char* key, const T& items, Put put) {
 
 }  // namespace
 
-std::string ExchangeToJson(const TJGdata& jg) {
-  JsonWriter j;
+bool WriteExchangeJson(const TJGdata& jg, const std::function<bool(std::string_view)>& write) {
+  const FontTable fonts(jg);
+  JsonWriter j(write);
   j.Open('{');
   j.Field("ZumenFile", std::u16string_view(jg.ZumenFile));
   j.Field("MojiCode", jg.MojiCode);
@@ -281,17 +337,29 @@ std::string ExchangeToJson(const TJGdata& jg) {
   j.out += '\n';
   Array(j, "LayName", jg.LayName, [&](const std::u16string& v) { j.Text(v); });
   j.out += '\n';
+  Array(j, "fonts", fonts.Fonts(), [&](std::u16string_view v) { j.Text(v); });
+  j.out += '\n';
   j.Field("EntN", jg.EntN);
   j.Key("entities");
   j.Open('[');
   for (std::int32_t k = 0; k < jg.EntN; ++k) {
     j.out += '\n';
     j.Open('{');
-    Entity(j, jg, jg.EntNo[static_cast<std::size_t>(k)]);
+    Entity(j, jg, fonts, jg.EntNo[static_cast<std::size_t>(k)]);
     j.Close('}');
+    if (!j.Pass()) return false;
   }
   j.Close(']');
   j.Close('}');
   j.out += '\n';
-  return j.out;
+  return j.Pass(true);
+}
+
+std::string ExchangeToJson(const TJGdata& jg) {
+  std::string json;
+  WriteExchangeJson(jg, [&](std::string_view piece) {
+    json += piece;
+    return true;
+  });
+  return json;
 }

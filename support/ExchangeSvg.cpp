@@ -2,46 +2,91 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
-#include "platform/Encoding.h"
+#include "support/ExchangeSvgShapes.h"
+#include "support/ExchangeSvgStyle.h"
+#include "support/ExchangeSvgWriter.h"
+
+namespace svg {
+
+void Extent::Add(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (empty) {
+    minX = maxX = x, minY = maxY = y, empty = false;
+    return;
+  }
+  minX = std::min(minX, x), maxX = std::max(maxX, x);
+  minY = std::min(minY, y), maxY = std::max(maxY, y);
+}
+
+}  // namespace svg
 
 namespace {
 
-struct Point {
-  double x, y;
-};
-
-// What is drawn, in drawing units, before it is fitted to the picture.
-struct Shape {
-  enum class Kind { Path, Filled, Dot, Text, Cross };
-  explicit Shape(Kind k) : kind(k) {}
-  Kind kind;
-  std::vector<Point> points;  // a path's or a fill's points; one for the others
-  bool closed = false;
-  std::uint32_t rgb = 0;  // 0xRRGGBB
-  const char* dash = nullptr;
-  double width = 1;  // pixels
-  std::u16string text;
-  double size = 0;   // a text's height in drawing units; a cross's in pixels
-  double angle = 0;  // a text's direction, degrees anticlockwise
-};
+using svg::PathStep;
+using svg::Point;
+using svg::Shape;
 
 bool Finite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-// 0xRRGGBB of a value made as MakeRGB makes it (red in the low byte).
-std::uint32_t FromMakeRGB(std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  return ((u & 0xFF) << 16) | (u & 0xFF00) | ((u >> 16) & 0xFF);
+double Radians(double degrees) {
+  return degrees * std::numbers::pi / 180;
+}
+
+// An ellipse of radius r, flatness he (minor over major, 0 taken as 1) and
+// tilt ka, centred on (cx, cy): the point at parameter angle t (degrees).
+struct Ellipse {
+  double cx, cy, r, he, ka;
+  Point At(double t) const {
+    const double k = Radians(ka), a = Radians(t);
+    const double ex = r * std::cos(a), ey = r * (he == 0 ? 1 : he) * std::sin(a);
+    return {cx + std::cos(k) * ex - std::sin(k) * ey, cy + std::sin(k) * ex + std::cos(k) * ey};
+  }
+};
+
+// Twice the signed area of a polygon: positive when its corners run
+// anticlockwise.
+double SignedArea(const std::vector<Point>& p) {
+  double a = 0;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    const Point& q = p[k];
+    const Point& r = p[(k + 1) % p.size()];
+    a += (q.x / 2) * (r.y / 2) - (r.x / 2) * (q.y / 2);  // halved: no overflow
+  }
+  return a;
+}
+
+// The same closed path run the other way round.
+std::vector<PathStep> Reversed(const std::vector<PathStep>& path) {
+  std::vector<PathStep> steps;
+  for (const PathStep& s : path)
+    if (s.kind != PathStep::Kind::Close) steps.push_back(s);
+  if (steps.empty()) return path;
+  std::vector<PathStep> out = {{PathStep::Kind::Move, steps.front().to},
+                               {PathStep::Kind::Line, steps.back().to}};
+  for (std::size_t k = steps.size() - 1; k >= 1; --k) {
+    PathStep back = steps[k];
+    back.to = steps[k - 1].to;
+    back.anticlockwise = !back.anticlockwise;
+    out.push_back(back);
+  }
+  out.push_back({PathStep::Kind::Close});
+  return out;
+}
+
+// Whether a text's character takes half the width of a full one: those that
+// the host's code page writes in one byte.
+bool HalfWidth(char16_t u) {
+  return (u >= 0x20 && u < 0x7F) || (u >= 0xFF61 && u <= 0xFF9F);
 }
 
 class Drawing {
  public:
-  explicit Drawing(const TJGdata& jg) : jg_(jg) {
+  Drawing(const TJGdata& jg, bool blackGround) : jg_(jg), black_(blackGround) {
     auto given = [](const std::vector<std::int32_t>& states) {
       return std::any_of(states.begin(), states.end(), [](std::int32_t s) { return s != 0; });
     };
@@ -58,389 +103,333 @@ class Drawing {
     return layerStates_ && g * 16 + l < jg_.LayStat.size() && jg_.LayStat[g * 16 + l] == 0;
   }
 
-  // The standard colours of the host, then the file's colour table.
+  // The colour value of colour 10 at this place of the drawing order. The
+  // model keeps it only with solids, so what holds for a solid holds for the
+  // entities after it, and before the first solid the first solid's value.
+  void SolidColourInForce(std::int32_t value) { solidColour_ = value; }
+
+  // The standard colours of the host, colour 10 by its colour value, then
+  // the file's colour table; as the ground shows them.
   std::uint32_t Colour(std::int32_t col) const {
+    std::uint32_t rgb = 0;
     const bool standard = (col >= 1 && col <= 9) || (col >= 101 && col <= 116);
-    if (standard) return FromMakeRGB(TJGdata::ColRGB(col));
-    if (col >= 1 && col <= jg_.RGB.Size()) return FromMakeRGB(jg_.RGB[col]);
-    return 0;
+    if (standard)
+      rgb = svg::FromMakeRGB(TJGdata::ColRGB(col));
+    else if (col == 10)
+      rgb = svg::FromMakeRGB(solidColour_);
+    else if (col >= 1 && col <= jg_.RGB.Size())
+      rgb = svg::FromMakeRGB(jg_.RGB[col]);
+    return svg::OnGround(rgb, black_);
   }
 
-  static const char* Dash(std::int32_t ltp) {
-    static const char* const kDashes[] = {nullptr,        nullptr,    "8 4",          "16 4",
-                                          "4 4",          "16 4 4 4", "16 4 4 4 4 4", "8 4 2 4",
-                                          "16 4 2 4 2 4", "2 4"};
-    if (ltp >= 0 && ltp <= 9) return kDashes[ltp];
-    return "6 3";
+  // A solid of colour 10 carries its own colour value.
+  std::uint32_t SolidColour(const TJwwEntAttr& a, std::int32_t colour) const {
+    return a.Col == 10 ? svg::OnGround(svg::FromMakeRGB(colour), black_) : Colour(a.Col);
   }
-
-  static double Width(std::int32_t wid) { return wid <= 0 ? 1 : std::clamp(wid / 50.0, 1.0, 20.0); }
 
   Shape Stroke(const TJwwEntAttr& a) const {
-    Shape s(Shape::Kind::Path);
+    Shape s;
+    s.kind = Shape::Kind::Stroke;
     s.rgb = Colour(a.Col);
-    s.dash = Dash(a.Ltp);
-    s.width = Width(a.Wid);
+    s.dash = svg::DashOf(a.Ltp);
+    s.width = svg::StrokeWidth(a.Wid);
     return s;
   }
 
   void Line(const TJwwEntAttr& a, double x1, double y1, double x2, double y2) {
     if (!Finite({x1, y1, x2, y2})) return;
     Shape s = Stroke(a);
-    s.points = {{x1, y1}, {x2, y2}};
+    s.path = {{PathStep::Kind::Move, {x1, y1}}, {PathStep::Kind::Line, {x2, y2}}};
     Add(std::move(s));
   }
 
-  // Points of an ellipse arc: radius r, flatness he (minor over major),
-  // tilt ka, from angle `start` through `sweep` degrees.
-  static std::vector<Point> Arc(double cx, double cy, double r, double he, double ka, double start,
-                                double sweep) {
-    std::vector<Point> points;
-    if (!Finite({cx, cy, r, he, ka, start, sweep}) || r <= 0) return points;
+  // The steps of an ellipse arc from parameter angle `start` through
+  // `sweep` degrees (a full turn at most), in pieces of at most half the
+  // ellipse; `points` gets points along it for the extent.
+  static bool ArcSteps(const Ellipse& e, double start, double sweep, bool move,
+                       std::vector<PathStep>& steps, std::vector<Point>& points) {
+    if (!Finite({e.cx, e.cy, e.r, e.he, e.ka, start, sweep}) || e.r <= 0) return false;
     sweep = std::clamp(sweep, -360.0, 360.0);
-    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(sweep) / 360 * 64)));
-    const double k = ka * std::numbers::pi / 180, c = std::cos(k), s = std::sin(k);
-    for (int i = 0; i <= n; ++i) {
-      const double t = (start + sweep * i / n) * std::numbers::pi / 180;
-      const double ex = r * std::cos(t), ey = r * (he == 0 ? 1 : he) * std::sin(t);
-      points.push_back({cx + c * ex - s * ey, cy + s * ex + c * ey});
+    const double he = e.he == 0 ? 1 : e.he;
+    const int pieces = std::fabs(sweep) > 180 ? 2 : 1;
+    const bool anticlockwise = (sweep > 0) == (he > 0);
+    if (move) steps.push_back({PathStep::Kind::Move, e.At(start)});
+    for (int k = 1; k <= pieces; ++k) {
+      PathStep step{PathStep::Kind::Arc, e.At(start + sweep * k / pieces)};
+      step.rx = e.r, step.ry = e.r * std::fabs(he), step.tilt = e.ka;
+      step.anticlockwise = anticlockwise;
+      steps.push_back(step);
     }
-    return points;
+    const int samples = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / 10)));
+    for (int k = 0; k <= samples; ++k) points.push_back(e.At(start + sweep * k / samples));
+    return std::all_of(points.begin(), points.end(), [](Point p) { return Finite({p.x, p.y}); });
   }
 
-  void Curve(const TJwwEntAttr& a, std::vector<Point> points, bool closed) {
-    if (points.empty()) return;
+  void Curve(const TJwwEntAttr& a, const Ellipse& e, double start, double sweep) {
     Shape s = Stroke(a);
-    s.points = std::move(points);
-    s.closed = closed;
-    Add(std::move(s));
+    std::vector<Point> points;
+    if (!ArcSteps(e, start, sweep, true, s.path, points)) return;
+    Add(std::move(s), points);
   }
 
   // A solid; one of two points is a band, drawn as a broad line.
-  void Fill(const TJwwEntAttr& a, std::int32_t colour, std::vector<Point> points) {
-    if (points.size() < 2) return;
-    for (const Point& p : points)
+  void Fill(const TJwwEntAttr& a, std::int32_t colour, const std::vector<Point>& corners) {
+    for (const Point& p : corners)
       if (!Finite({p.x, p.y})) return;
-    const bool band = points.size() == 2;
-    Shape s(band ? Shape::Kind::Path : Shape::Kind::Filled);
-    s.width = band ? std::max(3.0, Width(a.Wid)) : 1;
-    s.rgb = a.Col == 10 ? FromMakeRGB(colour) : Colour(a.Col);
-    s.points = std::move(points);
-    s.closed = !band;
-    Add(std::move(s));
+    Shape s;
+    s.rgb = SolidColour(a, colour);
+    if (corners.size() == 2) {
+      s.kind = Shape::Kind::Stroke;
+      s.width = std::max(3.0, svg::StrokeWidth(a.Wid));
+      s.path = {{PathStep::Kind::Move, corners[0]}, {PathStep::Kind::Line, corners[1]}};
+      Add(std::move(s));
+      return;
+    }
+    s.kind = Shape::Kind::Fill;
+    s.path.push_back({PathStep::Kind::Move, corners[0]});
+    for (std::size_t k = 1; k < corners.size(); ++k)
+      s.path.push_back({PathStep::Kind::Line, corners[k]});
+    s.path.push_back({PathStep::Kind::Close});
+    Add(std::move(s), corners);
   }
 
+  // A circular solid: a sector of an ellipse (the whole ellipse for a full
+  // turn or none), or a ring between two radii.
+  void Sector(const TJwwEntAttr& a, std::int32_t colour, const Ellipse& e, double sa, double da) {
+    Shape s;
+    s.kind = Shape::Kind::Fill;
+    s.rgb = SolidColour(a, colour);
+    std::vector<Point> points;
+    const bool whole = da == 0 || std::fabs(da) >= 360;
+    if (!ArcSteps(e, sa, whole ? 360 : da, true, s.path, points)) return;
+    if (!whole) {
+      s.path.push_back({PathStep::Kind::Line, {e.cx, e.cy}});
+      points.push_back({e.cx, e.cy});
+    }
+    s.path.push_back({PathStep::Kind::Close});
+    Add(std::move(s), points);
+  }
+
+  void Ring(const TJwwEntAttr& a, std::int32_t colour, const Ellipse& e, double sa, double da,
+            double ri) {
+    Shape s;
+    s.kind = Shape::Kind::Fill;
+    s.rgb = SolidColour(a, colour);
+    const double sweep = da == 0 ? 360 : da;
+    std::vector<Point> points, inner;
+    if (!ArcSteps(e, sa, sweep, true, s.path, points)) return;
+    Ellipse in = e;
+    in.r = ri;
+    s.path.push_back({PathStep::Kind::Line, in.At(sa + sweep)});
+    if (!ArcSteps(in, sa + sweep, -sweep, false, s.path, inner)) return;
+    s.path.push_back({PathStep::Kind::Close});
+    points.insert(points.end(), inner.begin(), inner.end());
+    Add(std::move(s), points);
+  }
+
+  // A text at its place, laid out as the host lays it out: characters of
+  // the text's width (half of it for those of one byte) and height, the
+  // spacing after each but the last, along the text's direction.
   void Text(const TJwwEntAttr& a, const TJwwEntText& t) {
-    if (!Finite({t.x1, t.y1, t.x2, t.y2, t.mh})) return;
-    Shape s(Shape::Kind::Text);
+    if (!Finite({t.x1, t.y1, t.x2, t.y2, t.mh, t.mw, t.md})) return;
+    Shape s;
+    s.kind = Shape::Kind::Text;
     s.rgb = Colour(a.Col);
-    s.points = {{t.x1, t.y1}};
+    s.at = {t.x1, t.y1};
     s.text = t.st;
+    s.font = t.fo;
     s.size = t.mh > 0 ? t.mh : 2.5;
+    s.charWidth = t.mw > 0 ? t.mw : s.size;
+    s.spacing = t.md;
     s.angle = t.x2 == 0 && t.y2 == 0 ? 0 : std::atan2(t.y2, t.x2) * 180 / std::numbers::pi;
-    Add(std::move(s));
+    double units = 0;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < s.text.size(); ++i) {
+      const char16_t u = s.text[i];
+      if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && s.text[i - 1] >= 0xD800 && s.text[i - 1] <= 0xDBFF)
+        continue;  // the second half of a pair
+      units += HalfWidth(u) ? 0.5 : 1;
+      ++characters;
+    }
+    const double along =
+        units * s.charWidth + static_cast<double>(characters > 0 ? characters - 1 : 0) * s.spacing;
+    s.length = along;
+    const double c = std::cos(Radians(s.angle)), n = std::sin(Radians(s.angle));
+    const Point p = s.at;
+    const std::vector<Point> box = {p,
+                                    {p.x + c * along, p.y + n * along},
+                                    {p.x - n * s.size, p.y + c * s.size},
+                                    {p.x + c * along - n * s.size, p.y + n * along + c * s.size}};
+    for (const Point& q : box)
+      if (!Finite({q.x, q.y})) return;
+    Add(std::move(s), box);
   }
 
   void Marker(Shape::Kind kind, const TJwwEntAttr& a, double x, double y, double size,
               std::u16string name = {}) {
     if (!Finite({x, y, size})) return;
-    Shape s(kind);
+    Shape s;
+    s.kind = kind;
     s.rgb = Colour(a.Col);
-    s.points = {{x, y}};
+    s.at = {x, y};
     s.size = size;
     s.text = std::move(name);
-    Add(std::move(s));
+    Add(std::move(s), {{x, y}});
   }
 
+  const std::vector<Shape>& Shapes() const { return shapes_; }
+  const svg::Extent& Extent() const { return extent_; }
+
+ private:
   void Add(Shape s) {
-    for (const Point& p : s.points) Extend(p.x, p.y);
-    if (s.kind == Shape::Kind::Text) {
-      // The text's box, about: full-width characters a square, others half.
-      double length = 0;
-      for (char16_t u : s.text) length += u < 0x2000 || (u >= 0xFF61 && u <= 0xFF9F) ? 0.6 : 1;
-      const double a = s.angle * std::numbers::pi / 180, c = std::cos(a), n = std::sin(a);
-      const Point p = s.points.front();
-      const double along = length * s.size, up = s.size;
-      Extend(p.x + c * along, p.y + n * along);
-      Extend(p.x - n * up, p.y + c * up);
-      Extend(p.x + c * along - n * up, p.y + n * along + c * up);
-    }
+    std::vector<Point> points;
+    for (const PathStep& step : s.path)
+      if (step.kind != PathStep::Kind::Close) points.push_back(step.to);
+    Add(std::move(s), points);
+  }
+  // Every fill runs anticlockwise, so that fills of one colour gathered in
+  // one path cover their union (a fill running the other way would cut a
+  // hole where it overlaps another).
+  void Add(Shape s, const std::vector<Point>& points) {
+    if (s.kind == Shape::Kind::Fill && SignedArea(points) < 0) s.path = Reversed(s.path);
+    for (const Point& p : points) extent_.Add(p.x, p.y), s.box.Add(p.x, p.y);
     shapes_.push_back(std::move(s));
   }
 
-  void Extend(double x, double y) {
-    if (!Finite({x, y})) return;
-    minX_ = std::min(minX_, x), maxX_ = std::max(maxX_, x);
-    minY_ = std::min(minY_, y), maxY_ = std::max(maxY_, y);
-  }
-
-  std::string Svg(const SvgOptions& o) const;
-
- private:
   const TJGdata& jg_;
+  bool black_;
   bool groupStates_ = false, layerStates_ = false;
+  std::int32_t solidColour_ = 0;
   std::vector<Shape> shapes_;
-  double minX_ = INFINITY, maxX_ = -INFINITY, minY_ = INFINITY, maxY_ = -INFINITY;
+  svg::Extent extent_;
 };
 
-void AppendEscaped(std::string& out, std::u16string_view text) {
-  for (const char c : platform::Utf16ToUtf8(text)) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else if (static_cast<unsigned char>(c) >= 0x20)
-      out += c;
+// The colour value and colour number of a solid at a place of the drawing
+// order; false for other kinds.
+bool SolidAt(const TJGdata& jg, const TJwwEntNo& at, std::int32_t& colour, std::int32_t& number) {
+  const auto i = static_cast<std::size_t>(at.no);
+  auto take = [&](const auto& e) {
+    colour = e.Color, number = e.att.Col;
+    return true;
+  };
+  switch (at.yn) {
+    case kKindSolid2:
+      return take(jg.EntSld2[i]);
+    case kKindSolid3:
+      return take(jg.EntSld3[i]);
+    case kKindSolid4:
+      return take(jg.EntSld4[i]);
+    case kKindSolidC:
+      return take(jg.EntSldC[i]);
+    case kKindSolidE:
+      return take(jg.EntSldE[i]);
+    case kKindSolidO:
+      return take(jg.EntSldO[i]);
+    case kKindSolidG:
+      return take(jg.EntSldG[i]);
+    default:
+      return false;
   }
 }
 
-void AppendNumber(std::string& out, double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  out += buffer;
-}
-
-void AppendColour(std::string& out, std::uint32_t rgb) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%06X", rgb & 0xFFFFFF);
-  out += buffer;
-}
-
-std::string Drawing::Svg(const SvgOptions& o) const {
-  const double width = std::max(o.width, 2 * o.margin + 1);
-  const double inner = width - 2 * o.margin;
-  const bool empty = shapes_.empty();
-  const double spanX = empty ? 1 : std::max(maxX_ - minX_, 0.0);
-  const double spanY = empty ? 1 : std::max(maxY_ - minY_, 0.0);
-  // The width fills the picture, unless the drawing is more than four times
-  // as tall as wide; a drawing of one point takes scale 1.
-  double s = 1;
-  if (spanX > 0) s = inner / spanX;
-  if (spanY > 0) s = spanX > 0 ? std::min(s, 4 * inner / spanY) : inner / spanY;
-  if (!std::isfinite(s) || s <= 0) s = 1;
-  // An empty drawing is a blank strip of the margins' height.
-  const double height = empty ? 2.0 * o.margin : std::ceil(2 * o.margin + std::max(1.0, spanY * s));
-  const double left = empty ? 0 : minX_, top = empty ? 0 : maxY_;
-  auto X = [&](double x) { return o.margin + (x - left) * s; };
-  auto Y = [&](double y) { return o.margin + (top - y) * s; };
-
-  std::string out;
-  out.reserve(shapes_.size() * 96 + 256);
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-  AppendNumber(out, width);
-  out += "\" height=\"";
-  AppendNumber(out, height);
-  out += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
-  for (const Shape& sh : shapes_) {
-    const Point p = sh.points.front();
-    switch (sh.kind) {
-      case Shape::Kind::Path:
-      case Shape::Kind::Filled: {
-        out += "<path d=\"";
-        for (std::size_t k = 0; k < sh.points.size(); ++k) {
-          out += k == 0 ? 'M' : 'L';
-          AppendNumber(out, X(sh.points[k].x));
-          out += ' ';
-          AppendNumber(out, Y(sh.points[k].y));
-        }
-        if (sh.closed) out += 'Z';
-        if (sh.kind == Shape::Kind::Filled) {
-          out += "\" fill=\"";
-          AppendColour(out, sh.rgb);
-          out += "\"/>\n";
-          break;
-        }
-        out += "\" fill=\"none\" stroke=\"";
-        AppendColour(out, sh.rgb);
-        out += "\" stroke-width=\"";
-        AppendNumber(out, sh.width);
-        if (sh.dash) out += "\" stroke-dasharray=\"" + std::string(sh.dash);
-        out += "\"/>\n";
-        break;
-      }
-      case Shape::Kind::Dot:
-      case Shape::Kind::Cross: {
-        const double r = sh.kind == Shape::Kind::Dot ? 1.5 : sh.size;
-        if (sh.kind == Shape::Kind::Dot || !sh.text.empty()) {
-          out += "<circle cx=\"";
-          AppendNumber(out, X(p.x));
-          out += "\" cy=\"";
-          AppendNumber(out, Y(p.y));
-          out += "\" r=\"";
-          AppendNumber(out, sh.kind == Shape::Kind::Dot ? r : 3);
-          out += sh.kind == Shape::Kind::Dot ? "\" fill=\"" : "\" fill=\"none\" stroke=\"";
-          AppendColour(out, sh.rgb);
-          out += "\"/>\n";
-        }
-        if (sh.kind == Shape::Kind::Cross) {
-          out += "<path d=\"M";
-          AppendNumber(out, X(p.x) - r);
-          out += ' ';
-          AppendNumber(out, Y(p.y));
-          out += "h";
-          AppendNumber(out, 2 * r);
-          out += "M";
-          AppendNumber(out, X(p.x));
-          out += ' ';
-          AppendNumber(out, Y(p.y) - r);
-          out += "v";
-          AppendNumber(out, 2 * r);
-          out += "\" stroke=\"";
-          AppendColour(out, sh.rgb);
-          out += "\"/>\n";
-        }
-        if (!sh.text.empty()) {
-          out += "<text x=\"";
-          AppendNumber(out, X(p.x) + 5);
-          out += "\" y=\"";
-          AppendNumber(out, Y(p.y) + 14);
-          out += "\" font-size=\"10\" font-family=\"Noto Sans CJK JP, sans-serif\" fill=\"";
-          AppendColour(out, sh.rgb);
-          out += "\">";
-          AppendEscaped(out, sh.text);
-          out += "</text>\n";
-        }
-        break;
-      }
-      case Shape::Kind::Text: {
-        out += "<text x=\"";
-        AppendNumber(out, X(p.x));
-        out += "\" y=\"";
-        AppendNumber(out, Y(p.y));
-        out += "\" font-size=\"";
-        AppendNumber(out, std::max(1.0, sh.size * s));
-        out += "\" font-family=\"Noto Sans CJK JP, sans-serif\" fill=\"";
-        AppendColour(out, sh.rgb);
-        if (sh.angle != 0) {
-          out += "\" transform=\"rotate(";
-          AppendNumber(out, -sh.angle);
-          out += ' ';
-          AppendNumber(out, X(p.x));
-          out += ' ';
-          AppendNumber(out, Y(p.y));
-          out += ')';
-        }
-        out += "\">";
-        AppendEscaped(out, sh.text);
-        out += "</text>\n";
-        break;
-      }
+void DrawEntity(Drawing& d, const TJGdata& jg, const TJwwEntNo& at) {
+  const auto i = static_cast<std::size_t>(at.no);
+  switch (at.yn) {
+    case kKindLine: {
+      const auto& e = jg.EntLine[i];
+      if (!d.Hidden(e.att)) d.Line(e.att, e.x1, e.y1, e.x2, e.y2);
+      break;
     }
+    case kKindCircle: {
+      const auto& e = jg.EntCirc[i];
+      if (!d.Hidden(e.att)) d.Curve(e.att, {e.cx, e.cy, e.cr, 1, 0}, 0, 360);
+      break;
+    }
+    case kKindArc: {
+      const auto& e = jg.EntArc[i];
+      if (d.Hidden(e.att)) break;
+      double sweep = e.ea - e.sa;
+      if (sweep <= 0) sweep += 360;
+      d.Curve(e.att, {e.cx, e.cy, e.cr, e.he, e.ka}, e.sa, sweep);
+      break;
+    }
+    case kKindText: {
+      const auto& e = jg.EntText[i];
+      if (!d.Hidden(e.att)) d.Text(e.att, e);
+      break;
+    }
+    case kKindPoint: {
+      const auto& e = jg.EntPnt[i];
+      if (!d.Hidden(e.att)) d.Marker(Shape::Kind::Dot, e.att, e.px, e.py, 0);
+      break;
+    }
+    case kKindMark: {
+      const auto& e = jg.EntMark[i];
+      if (!d.Hidden(e.att))
+        d.Marker(Shape::Kind::Cross, e.att, e.px, e.py, std::clamp(4 * e.bai, 2.0, 40.0));
+      break;
+    }
+    case kKindDim: {
+      const auto& e = jg.EntDim[i];
+      if (d.Hidden(e.att)) break;
+      d.Line(e.lin.att, e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2);
+      d.Text(e.txt.att, e.txt);
+      break;
+    }
+    case kKindBlock: {
+      const auto& e = jg.EntBlk[i];
+      if (!d.Hidden(e.att)) d.Marker(Shape::Kind::Block, e.att, e.px, e.py, 5, e.nam);
+      break;
+    }
+    case kKindSolid2: {
+      const auto& e = jg.EntSld2[i];
+      if (!d.Hidden(e.att)) d.Fill(e.att, e.Color, {{e.x1, e.y1}, {e.x2, e.y2}});
+      break;
+    }
+    case kKindSolid3: {
+      const auto& e = jg.EntSld3[i];
+      if (!d.Hidden(e.att)) d.Fill(e.att, e.Color, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
+      break;
+    }
+    case kKindSolid4: {
+      const auto& e = jg.EntSld4[i];
+      if (!d.Hidden(e.att))
+        d.Fill(e.att, e.Color, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
+      break;
+    }
+    case kKindSolidC:
+    case kKindSolidE: {
+      const auto& e = at.yn == kKindSolidC ? jg.EntSldC[i] : jg.EntSldE[i];
+      if (!d.Hidden(e.att)) d.Sector(e.att, e.Color, {e.cx, e.cy, e.cr, e.he, e.ka}, e.sa, e.da);
+      break;
+    }
+    case kKindSolidO:
+    case kKindSolidG: {
+      const auto& e = at.yn == kKindSolidO ? jg.EntSldO[i] : jg.EntSldG[i];
+      if (!d.Hidden(e.att))
+        d.Ring(e.att, e.Color, {e.cx, e.cy, e.cr, e.he, e.ka}, e.sa, e.da, e.ri);
+      break;
+    }
+    default:
+      break;
   }
-  out += "</svg>\n";
-  return out;
-}
-
-// A circular solid: a sector of an ellipse (the whole ellipse for a full
-// turn), or a ring between two radii.
-std::vector<Point> Sector(double cx, double cy, double r, double he, double ka, double sa,
-                          double da) {
-  std::vector<Point> points = Drawing::Arc(cx, cy, r, he, ka, sa, da == 0 ? 360 : da);
-  if (!points.empty() && std::fabs(da) < 360 && da != 0) points.push_back({cx, cy});
-  return points;
-}
-
-std::vector<Point> Ring(double cx, double cy, double r, double he, double ka, double sa, double da,
-                        double ri) {
-  const double sweep = da == 0 ? 360 : da;
-  std::vector<Point> outer = Drawing::Arc(cx, cy, r, he, ka, sa, sweep);
-  std::vector<Point> inner = Drawing::Arc(cx, cy, ri, he, ka, sa + sweep, -sweep);
-  outer.insert(outer.end(), inner.begin(), inner.end());
-  return outer;
 }
 
 }  // namespace
 
 std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options) {
-  Drawing d(jg);
-  const auto n = static_cast<std::size_t>(std::max(jg.EntN, 0));
-  for (std::size_t k = 0; k < n && k < jg.EntNo.size(); ++k) {
-    const TJwwEntNo at = jg.EntNo[k];
-    const auto i = static_cast<std::size_t>(at.no);
-    switch (at.yn) {
-      case kKindLine: {
-        const auto& e = jg.EntLine[i];
-        if (!d.Hidden(e.att)) d.Line(e.att, e.x1, e.y1, e.x2, e.y2);
-        break;
-      }
-      case kKindCircle: {
-        const auto& e = jg.EntCirc[i];
-        if (!d.Hidden(e.att)) d.Curve(e.att, Drawing::Arc(e.cx, e.cy, e.cr, 1, 0, 0, 360), true);
-        break;
-      }
-      case kKindArc: {
-        const auto& e = jg.EntArc[i];
-        if (d.Hidden(e.att)) break;
-        double sweep = e.ea - e.sa;
-        if (sweep <= 0) sweep += 360;
-        d.Curve(e.att, Drawing::Arc(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, sweep), false);
-        break;
-      }
-      case kKindText: {
-        const auto& e = jg.EntText[i];
-        if (!d.Hidden(e.att)) d.Text(e.att, e);
-        break;
-      }
-      case kKindPoint: {
-        const auto& e = jg.EntPnt[i];
-        if (!d.Hidden(e.att)) d.Marker(Shape::Kind::Dot, e.att, e.px, e.py, 0);
-        break;
-      }
-      case kKindMark: {
-        const auto& e = jg.EntMark[i];
-        if (!d.Hidden(e.att))
-          d.Marker(Shape::Kind::Cross, e.att, e.px, e.py, std::clamp(4 * e.bai, 2.0, 40.0));
-        break;
-      }
-      case kKindDim: {
-        const auto& e = jg.EntDim[i];
-        if (d.Hidden(e.att)) break;
-        d.Line(e.lin.att, e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2);
-        d.Text(e.txt.att, e.txt);
-        break;
-      }
-      case kKindBlock: {
-        const auto& e = jg.EntBlk[i];
-        if (!d.Hidden(e.att)) d.Marker(Shape::Kind::Cross, e.att, e.px, e.py, 5, e.nam);
-        break;
-      }
-      case kKindSolid2: {
-        const auto& e = jg.EntSld2[i];
-        if (!d.Hidden(e.att)) d.Fill(e.att, e.Color, {{e.x1, e.y1}, {e.x2, e.y2}});
-        break;
-      }
-      case kKindSolid3: {
-        const auto& e = jg.EntSld3[i];
-        if (!d.Hidden(e.att)) d.Fill(e.att, e.Color, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
-        break;
-      }
-      case kKindSolid4: {
-        const auto& e = jg.EntSld4[i];
-        if (!d.Hidden(e.att))
-          d.Fill(e.att, e.Color, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
-        break;
-      }
-      case kKindSolidC:
-      case kKindSolidE: {
-        const auto& e = at.yn == kKindSolidC ? jg.EntSldC[i] : jg.EntSldE[i];
-        if (!d.Hidden(e.att))
-          d.Fill(e.att, e.Color, Sector(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da));
-        break;
-      }
-      case kKindSolidO:
-      case kKindSolidG: {
-        const auto& e = at.yn == kKindSolidO ? jg.EntSldO[i] : jg.EntSldG[i];
-        if (!d.Hidden(e.att))
-          d.Fill(e.att, e.Color, Ring(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri));
-        break;
-      }
-      default:
-        break;
+  Drawing d(jg, options.blackGround);
+  const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
+  std::int32_t colour = 0, number = 0;
+  for (std::size_t k = 0; k < n; ++k)
+    if (SolidAt(jg, jg.EntNo[k], colour, number) && number == 10) {
+      d.SolidColourInForce(colour);
+      break;
     }
+  for (std::size_t k = 0; k < n; ++k) {
+    const TJwwEntNo at = jg.EntNo[k];
+    if (SolidAt(jg, at, colour, number) && number == 10) d.SolidColourInForce(colour);
+    DrawEntity(d, jg, at);
   }
-  return d.Svg(options);
+  return svg::WriteSvg(d.Shapes(), d.Extent(), options);
 }

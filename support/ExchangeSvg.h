@@ -7,17 +7,22 @@
 #include "exchange/JwwGaibu.h"
 
 struct SvgOptions {
-  int width = 1000;  // pixels; the height follows the drawing's proportions
-  int margin = 10;   // pixels of white around the drawing
+  int width = 1000;          // pixels; the height follows the drawing's proportions
+  int margin = 10;           // pixels of ground around the drawing
+  bool blackGround = false;  // the CAD screen's usual ground instead of white
 };
 
 // Lines, circles and arcs (with their flatness and tilt), points, marks,
-// texts at their place, size and angle, dimensions (line and measure text),
-// solids filled, block insertion points marked with the block's name. Colour
-// numbers take the host's standard colours, others the file's colour table,
-// colour 10 the solid colour; line types are dash patterns, widths stroke
-// widths. Entities on a layer group or layer shown as state 0 are left out
-// (where the file gives states of that kind at all). Non-finite coordinates are
+// texts laid out at their place, angle, height, character width and spacing
+// (too small to read: a line along them), dimensions (line and measure
+// text), solids filled, block insertion points marked with the block's
+// name. Colour numbers take the host's standard colours, colour 10 the
+// colour value in force (as the solids show it), others the file's colour
+// table, each moved off a ground it would vanish on; line types are dash
+// patterns, widths stroke widths that grow with the width. Entities on a
+// layer group or layer shown as state 0 are left out (where the file gives
+// states of that kind at all). Shapes with non-finite coordinates are
 // skipped. The drawing's extent (of what is drawn) maps onto the picture
-// less its margin, keeping proportions; the picture is `width` wide.
+// less its margin, keeping proportions, however wide it is; only finite
+// numbers are written, in tenths of a pixel, and text only as XML allows.
 std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options = {});

@@ -343,4 +343,12 @@ std::u16string PosixFiles::LastError() {
   return Utf8ToUtf16(std::strerror(lastError_));
 }
 
+bool PosixFiles::SameFile(const std::u16string& a, const std::u16string& b) {
+  struct stat sa, sb;
+  if (a.empty() || b.empty() || stat(SystemPath(a).c_str(), &sa) != 0 ||
+      stat(SystemPath(b).c_str(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace platform

@@ -68,6 +68,9 @@ class ForwardingFiles : public Files {
     return Step("PrivateTemporaryFolder"), real_.PrivateTemporaryFolder(create);
   }
   std::u16string LastError() override { return real_.LastError(); }
+  bool SameFile(const std::u16string& a, const std::u16string& b) override {
+    return Step("SameFile"), real_.SameFile(a, b);
+  }
 
  protected:
   // Called before every call but NameLength and LastError.

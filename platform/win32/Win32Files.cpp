@@ -314,4 +314,24 @@ std::u16string Win32Files::LastError() {
   return reason;
 }
 
+// One file has one volume serial number and file index, whatever path and
+// links lead to it. Opening with no access right asks nothing of the file,
+// and the backup flag lets a folder be opened too.
+bool Win32Files::SameFile(const std::u16string& a, const std::u16string& b) {
+  auto identity = [](const std::u16string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    if (path.empty()) return false;
+    HANDLE f =
+        CreateFileW(win32::Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(f, &info) != 0;
+    CloseHandle(f);
+    return known;
+  };
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  if (!identity(a, ia) || !identity(b, ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
 }  // namespace platform

@@ -32,6 +32,7 @@ class Win32Files : public Files {
   bool Replace(const std::u16string& from, const std::u16string& to) override;
   std::u16string PrivateTemporaryFolder(bool create) override;
   std::u16string LastError() override;
+  bool SameFile(const std::u16string& a, const std::u16string& b) override;
 
  private:
   unsigned long lastError_ = 0;  // GetLastError() of the last failure

@@ -18,7 +18,7 @@ TOLVAR_DEMO_GROUPS=(
 TOLVAR_TEST_GROUPS=(
   "the native compilers, sanitizers and style check (g++, clang, clang-format)|g++ clang libclang-rt-dev clang-format"
   "the test and benchmark libraries (GoogleTest, Google Benchmark)|googletest libbenchmark-dev"
-  "the checkers of pictures and of the package (rsvg-convert, wrestool, unzip)|librsvg2-bin icoutils unzip"
+  "the checkers of pictures and of the package (rsvg-convert, xmllint, wrestool, unzip)|librsvg2-bin libxml2-utils icoutils unzip"
   "the class reference and the installed package's consumers (Doxygen, pkg-config, make)|doxygen pkg-config make"
 )
 

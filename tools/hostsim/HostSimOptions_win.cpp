@@ -1,31 +1,51 @@
 #include "tools/hostsim/HostSimOptions_win.h"
 
-#include "platform/win32/Win32Headers.h"
-// after windows.h
-#include <shellapi.h>
+#include "platform/Console.h"
+#include "support/ToolArguments.h"
 
-Options ParseOptions() {
-  Options options;
-  int count = 0;
-  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; i < count; ++i) {
-    const std::wstring a = args[i];
-    if (a == L"--log" && i + 1 < count)
-      options.log = args[++i];
-    else if (a == L"--drawing" && i + 1 < count)
-      options.drawing = args[++i];
-    else if (a == L"--exchange" && i + 1 < count)
-      options.exchange = args[++i];
-    else if (a == L"--block")
-      options.block = true;
-    else if (a == L"--colour1")
-      options.colour1 = true;
-    else if (a == L"--no-dialog")
-      options.noDialog = true;
-    else if (a == L"--start") {
-      for (++i; i < count; ++i) options.start.push_back(args[i]);
-    }
-  }
-  LocalFree(args);
-  return options;
+namespace {
+
+using tools::OptionSpec;
+using Takes = OptionSpec::Takes;
+
+constexpr std::u16string_view kUsage =
+    u"usage: hostsim [--log FILE] [--drawing PATH] [--block] [--colour1] [--no-dialog]\n"
+    u"               [--exchange FILE] [--start PROGRAM ARGUMENTS...]\n"
+    u"  The stand-in host: a main window for the drawing PATH whose Alt+S, C opens a\n"
+    u"  line-attribute dialog that takes the purpose typed into it.\n"
+    u"  --log        where every key and what the dialog took are logged (hostsim.log)\n"
+    u"  --block      the block-edit title instead of the drawing's name\n"
+    u"  --colour1    the dialog shows the control captioned \"線  色  １\"\n"
+    u"  --no-dialog  Alt+S, C opens nothing\n"
+    u"  --exchange   the exchange file handed to PROGRAM (otherwise one that holds\n"
+    u"               only file=PATH)\n"
+    u"  --start      writes JWC_TEMP.TXT beside PROGRAM, starts it there with the\n"
+    u"               ARGUMENTS that follow, waits for it, reads the file back and\n"
+    u"               logs the entities it would add, and ends\n";
+
+std::wstring Wide(const std::u16string& text) {
+  return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+bool ParseOptions(Options& options, int& exit) {
+  static const tools::ToolCommandLine commandLine(u"hostsim", kUsage,
+                                                  {{u"--log", Takes::Text},
+                                                   {u"--drawing", Takes::Text},
+                                                   {u"--block"},
+                                                   {u"--colour1"},
+                                                   {u"--no-dialog"},
+                                                   {u"--exchange", Takes::Text},
+                                                   {u"--start", Takes::Rest}});
+  tools::ParsedArguments p;
+  if (!commandLine.Accept(platform::CommandLineArguments(0, nullptr), 0, 0, p, exit)) return false;
+  if (p.Has(u"--log")) options.log = Wide(p.Text(u"--log"));
+  options.drawing = Wide(p.Text(u"--drawing"));
+  options.block = p.Has(u"--block");
+  options.colour1 = p.Has(u"--colour1");
+  options.noDialog = p.Has(u"--no-dialog");
+  if (p.Has(u"--exchange")) options.exchange = Wide(p.Text(u"--exchange"));
+  for (const std::u16string& arg : p.Rest()) options.start.push_back(Wide(arg));
+  return true;
 }

@@ -14,5 +14,7 @@ struct Options {
   std::vector<std::wstring> start;  // program and its arguments
 };
 
-// The options of this process's command line.
-Options ParseOptions();
+// Reads this process's command line into `options`. False when the host
+// should not run: "--help" printed the usage (`exit` 0), or the call was
+// wrong and the message and the usage went to standard error (`exit` 2).
+bool ParseOptions(Options& options, int& exit);

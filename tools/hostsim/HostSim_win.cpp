@@ -190,7 +190,8 @@ void RegisterClass(const wchar_t* name, WNDPROC proc) {
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
   instance = hInstance;
-  options = ParseOptions();
+  int exit = 0;
+  if (!ParseOptions(options, exit)) return exit;
   logFile = _wfopen(options.log.c_str(), L"wb");
   RegisterClass(L"TolvarHostSimMain", MainProc);
   RegisterClass(L"TolvarHostSimDialog", DialogProc);

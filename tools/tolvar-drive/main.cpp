@@ -3,39 +3,54 @@
 // purpose list does: finds the host's main window for the drawing, opens its
 // line-attribute dialog and types the purpose into it. For end-to-end tests
 // against the stand-in host.
+#include <string>
 #include <vector>
 
 #include "app/LineAttrClick.h"
-#include "common/MyFunc.h"
 #include "platform/Console.h"
 #include "sendkey/SendKey1.h"
 #include "sendkey/SendKey2.h"
+#include "support/ToolArguments.h"
 
-int main(int argc, char** argv) {
-  const std::vector<std::u16string> args = platform::CommandLineArguments(argc, argv);
-  double wait = 0.2;
-  std::u16string drawing;
-  std::vector<int> values;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == u"--wait" && i + 1 < args.size()) {
-      wait = ToFloat(args[++i]);
-    } else if (args[i] == u"--drawing" && i + 1 < args.size()) {
-      drawing = args[++i];
-    } else {
-      values.push_back(ToInt(args[i]));
-    }
-  }
-  if (values.size() != 3) {
-    platform::WriteError(
-        u"usage: tolvar-drive [--wait SECONDS] --drawing PATH COLOUR TYPE WIDTH\n");
-    return 2;
-  }
-  KeyWait = wait < 0 ? -wait : wait;
-  bool written =
-      platform::WriteOut(FindHostWindow(drawing) ? u"host found\n" : u"host not found\n");
-  SetHostLineAttributes(values[0], values[1], values[2]);
+namespace {
+
+using tools::OptionSpec;
+using Takes = OptionSpec::Takes;
+
+constexpr std::u16string_view kProgram = u"tolvar-drive";
+constexpr std::u16string_view kUsage =
+    u"usage: tolvar-drive [--wait SECONDS] --drawing PATH COLOUR TYPE WIDTH\n"
+    u"  Sets the purpose COLOUR TYPE WIDTH in the line-attribute dialog of the host\n"
+    u"  window that shows the drawing PATH, as a click in the purpose list does.\n"
+    u"  --wait  the key wait, 0 to 60 seconds (0.2 unless given)\n"
+    u"  COLOUR -1, 1 to 116; TYPE -1, 1 to 45; WIDTH -1, 0 to 30000 (-1: unchanged)\n";
+
+const tools::ToolCommandLine kCommandLine(kProgram, kUsage,
+                                          {{u"--wait", Takes::Decimal, 0, 60},
+                                           {u"--drawing", Takes::Text}});
+
+int Run(const std::vector<std::u16string>& args) {
+  tools::ParsedArguments p;
+  int exit = 0;
+  if (!kCommandLine.Accept(args, 3, 3, p, exit)) return exit;
+  if (!p.Has(u"--drawing")) return kCommandLine.Wrong(u"--drawing PATH is missing");
+  std::int64_t values[3];
+  const std::u16string error =
+      tools::ReadWholeOperands(tools::kPurposeValues, p.Operands(), values);
+  if (!error.empty()) return kCommandLine.Wrong(error);
+  KeyWait = p.Decimal(u"--wait", 0.2);
+  bool written = platform::WriteOut(FindHostWindow(p.Text(u"--drawing")) ? u"host found\n"
+                                                                         : u"host not found\n");
+  SetHostLineAttributes(static_cast<int>(values[0]), static_cast<int>(values[1]),
+                        static_cast<int>(values[2]));
   written = platform::WriteOut(u"done\n") && written;
   if (written && platform::OutputComplete()) return 0;
   platform::WriteError(u"tolvar-drive: cannot write the output\n");
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::RunTool(kProgram, Run, argc, argv);
 }

@@ -1,11 +1,10 @@
 // tolvar-exchange dump FILE   the model after reading FILE, as JSON
 // tolvar-exchange stat FILE   entity counts per kind, the encoding, the read time
 // tolvar-exchange emit FILE -o OUT [options]   every entity written back out
-// tolvar-exchange render FILE -o OUT.svg [--width PX]   a picture of the drawing
+// tolvar-exchange render FILE -o OUT.svg [--width PX] [--background white|black]
 // What the exchange class makes of a file, for writers of external
 // transformations.
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,23 +17,57 @@
 #include "platform/Services.h"
 #include "support/ExchangeJson.h"
 #include "support/ExchangeSvg.h"
+#include "support/ToolArguments.h"
 
 namespace {
 
-int Usage() {
-  platform::WriteError(
-      u"usage: tolvar-exchange dump FILE\n"
-      u"       tolvar-exchange stat FILE\n"
-      u"       tolvar-exchange emit FILE -o OUT [--polylines] [--layer-group N] [--layer N]\n"
-      u"                  [--colour N] [--line-type N] [--width N] [--text-colour N]\n"
-      u"                  [--text-mbs N] [--solid-colour N]     (each N: -1 keeps the stored "
-      u"value)\n"
-      u"       tolvar-exchange render FILE -o OUT.svg [--width PX]\n");
-  return 2;
-}
+using tools::OptionSpec;
+using Takes = OptionSpec::Takes;
+
+constexpr std::u16string_view kProgram = u"tolvar-exchange";
+constexpr std::u16string_view kUsage =
+    u"usage: tolvar-exchange dump FILE\n"
+    u"       tolvar-exchange stat FILE\n"
+    u"       tolvar-exchange emit FILE -o OUT [--polylines] [--layer-group N] [--layer N]\n"
+    u"                  [--colour N] [--line-type N] [--width N] [--text-colour N]\n"
+    u"                  [--text-mbs N] [--solid-colour N]\n"
+    u"       tolvar-exchange render FILE -o OUT.svg [--width PX] [--background white|black]\n"
+    u"  dump    the model after reading FILE, as JSON on standard output\n"
+    u"  stat    the entities of each kind, the encoding and the time the reading took\n"
+    u"  emit    every entity written back out into OUT (which may be FILE) as the host\n"
+    u"          reads it; --polylines writes each curve as one polyline block; each N is\n"
+    u"          -1 (keep the stored value) or a layer group or layer 0 to 15, a colour\n"
+    u"          1 to 356, a line type 1 to 45, a width 0 to 30000, a text colour 1 to 356,\n"
+    u"          a text mbs number 0 to 8, a solid colour 0 to 16777215\n"
+    u"  render  a picture of the drawing as SVG, PX pixels wide (50 to 20000, 1000\n"
+    u"          unless given), on a white or black ground (white unless given)\n";
+
+const tools::ToolCommandLine kReadOnly(kProgram, kUsage, {});
+
+const tools::ToolCommandLine kEmit(kProgram, kUsage,
+                                   {{u"-o", Takes::Text},
+                                    {u"--polylines"},
+                                    {u"--layer-group", Takes::Whole, 0, 15, true},
+                                    {u"--layer", Takes::Whole, 0, 15, true},
+                                    {u"--colour", Takes::Whole, 1, 356, true},
+                                    {u"--line-type", Takes::Whole, 1, 45, true},
+                                    {u"--width", Takes::Whole, 0, 30000, true},
+                                    {u"--text-colour", Takes::Whole, 1, 356, true},
+                                    {u"--text-mbs", Takes::Whole, 0, 8, true},
+                                    {u"--solid-colour", Takes::Whole, 0, 16777215, true}});
+
+const tools::ToolCommandLine kRender(kProgram, kUsage,
+                                     {{u"-o", Takes::Text},
+                                      {u"--width", Takes::Whole, 50, 20000},
+                                      {u"--background", Takes::Word, 0, 0, false, u"white|black"}});
 
 int CannotRead(const std::u16string& file) {
   platform::WriteError(u"tolvar-exchange: cannot read " + file + u"\n");
+  return 1;
+}
+
+int CannotWrite(const std::u16string& file) {
+  platform::WriteError(u"tolvar-exchange: cannot write " + file + u"\n");
   return 1;
 }
 
@@ -87,97 +120,78 @@ int Stat(const std::u16string& file) {
 int Dump(const std::u16string& file) {
   TJGdata jg;
   if (!jg.OpenTempFile(file)) return CannotRead(file);
-  return Finished(platform::WriteOutBytes(ExchangeToJson(jg)));
+  const bool written =
+      WriteExchangeJson(jg, [](std::string_view piece) { return platform::WriteOutBytes(piece); });
+  return Finished(written);
+}
+
+int ReadOnly(const std::vector<std::u16string>& args, int (*command)(const std::u16string&)) {
+  tools::ParsedArguments p;
+  int exit = 0;
+  const std::vector<std::u16string> rest(args.begin() + 1, args.end());
+  if (!kReadOnly.Accept(rest, 1, 1, p, exit)) return exit;
+  return command(p.Operands()[0]);
 }
 
 // Reads FILE, writes every entity back out with the overrides given, and
-// saves the result as OUT: an external transformation on the class.
+// saves the result as OUT: an external transformation on the class. OUT may
+// be FILE: writing back into its input is the host's own protocol.
 int Emit(const std::vector<std::u16string>& args) {
-  std::u16string in, out;
-  bool polylines = false;
-  std::int32_t a[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  const std::u16string names[8] = {u"--layer-group", u"--layer",       u"--colour",
-                                   u"--line-type",   u"--width",       u"--text-colour",
-                                   u"--text-mbs",    u"--solid-colour"};
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == u"--polylines") {
-      polylines = true;
-      continue;
-    }
-    if (args[i] == u"-o" && i + 1 < args.size()) {
-      out = args[++i];
-      continue;
-    }
-    bool option = false;
-    for (int k = 0; k < 8; ++k) {
-      if (args[i] != names[k]) continue;
-      if (i + 1 >= args.size()) return Usage();
-      const std::u16string& value = args[++i];
-      if (value != u"0" && ToInt(value) == 0) return Usage();
-      a[k] = ToInt(value);
-      option = true;
-    }
-    if (option) continue;
-    if (!in.empty() || args[i].starts_with(u"-")) return Usage();
-    in = args[i];
-  }
-  if (in.empty() || out.empty()) return Usage();
+  tools::ParsedArguments p;
+  int exit = 0;
+  const std::vector<std::u16string> rest(args.begin() + 1, args.end());
+  if (!kEmit.Accept(rest, 1, 1, p, exit)) return exit;
+  if (!p.Has(u"-o")) return kEmit.Wrong(u"-o OUT is missing");
+  const std::u16string in = p.Operands()[0], out = p.Text(u"-o");
+  std::int32_t a[8];
+  const char16_t* const names[8] = {u"--layer-group", u"--layer",       u"--colour",
+                                    u"--line-type",   u"--width",       u"--text-colour",
+                                    u"--text-mbs",    u"--solid-colour"};
+  for (int k = 0; k < 8; ++k) a[k] = static_cast<std::int32_t>(p.Whole(names[k], -1));
   TJGdata jg;
   if (!jg.OpenTempFile(in)) return CannotRead(in);
   jg.S_Init();
-  if (polylines)
+  if (p.Has(u"--polylines"))
     jg.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
   else
     jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-  if (!jg.SaveTempFile(out)) {
-    platform::WriteError(u"tolvar-exchange: cannot write " + out + u"\n");
-    return 1;
-  }
+  if (!jg.SaveTempFile(out)) return CannotWrite(out);
   return 0;
 }
 
-// Reads FILE and draws what the model holds as an SVG picture.
+// Reads FILE and draws what the model holds as an SVG picture; never over
+// FILE itself.
 int Render(const std::vector<std::u16string>& args) {
-  std::u16string in, out;
+  tools::ParsedArguments p;
+  int exit = 0;
+  const std::vector<std::u16string> rest(args.begin() + 1, args.end());
+  if (!kRender.Accept(rest, 1, 1, p, exit)) return exit;
+  if (!p.Has(u"-o")) return kRender.Wrong(u"-o OUT.svg is missing");
+  const std::u16string in = p.Operands()[0], out = p.Text(u"-o");
+  if (platform::Current().files->SameFile(in, out))
+    return kRender.Wrong(u"the output " + out + u" is the input file");
   SvgOptions options;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == u"-o" && i + 1 < args.size()) {
-      out = args[++i];
-    } else if (args[i] == u"--width" && i + 1 < args.size()) {
-      options.width = ToInt(args[++i]);
-      if (options.width < 50 || options.width > 20000) return Usage();
-    } else if (in.empty() && !args[i].starts_with(u"-")) {
-      in = args[i];
-    } else {
-      return Usage();
-    }
-  }
-  if (in.empty() || out.empty()) return Usage();
+  options.width = static_cast<int>(p.Whole(u"--width", options.width));
+  options.blackGround = p.Text(u"--background") == u"black";
   TJGdata jg;
   if (!jg.OpenTempFile(in)) return CannotRead(in);
-  if (!ReplaceFileAtomically(out, ExchangeToSvg(jg, options))) {
-    platform::WriteError(u"tolvar-exchange: cannot write " + out + u"\n");
-    return 1;
-  }
+  if (!ReplaceFileAtomically(out, ExchangeToSvg(jg, options))) return CannotWrite(out);
   return 0;
 }
 
 int Run(const std::vector<std::u16string>& args) {
-  if (!args.empty() && args[0] == u"emit") return Emit(args);
-  if (!args.empty() && args[0] == u"render") return Render(args);
-  if (args.size() != 2) return Usage();
-  if (args[0] == u"dump") return Dump(args[1]);
-  if (args[0] == u"stat") return Stat(args[1]);
-  return Usage();
+  if (args.empty()) return kReadOnly.Wrong(u"a command is missing");
+  const std::u16string& command = args[0];
+  if (command == u"--help") return kReadOnly.Help();
+  if (command == u"emit") return Emit(args);
+  if (command == u"render") return Render(args);
+  if (command == u"dump") return ReadOnly(args, Dump);
+  if (command == u"stat") return ReadOnly(args, Stat);
+  return kReadOnly.Wrong(u"unknown command " + command);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(platform::CommandLineArguments(argc, argv));
-  } catch (const std::bad_alloc&) {
-    platform::WriteError(u"tolvar-exchange: not enough memory\n");
-    return 1;
-  }
+  return tools::RunTool(kProgram, Run, argc, argv);
 }

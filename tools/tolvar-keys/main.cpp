@@ -1,58 +1,64 @@
-// tolvar-keys [--wait SECONDS] KEYSTRING
+// tolvar-keys [--wait SECONDS] [--] KEYSTRING
 // tolvar-keys [--wait SECONDS] --purpose COLOUR TYPE WIDTH [--with-colour1-control]
 // Prints what playing a key string would send, without sending anything, so
 // that a key string, or the one the tool composes for a purpose, can be
 // checked before it is trusted to the host.
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/LineAttrKeys.h"
-#include "common/MyFunc.h"
 #include "platform/Console.h"
 #include "support/KeysDryRun.h"
+#include "support/ToolArguments.h"
 
 namespace {
 
-int Usage() {
-  platform::WriteError(
-      u"usage: tolvar-keys [--wait SECONDS] KEYSTRING\n"
-      u"       tolvar-keys [--wait SECONDS] --purpose COLOUR TYPE WIDTH [--with-colour1-control]\n"
-      u"  COLOUR, TYPE and WIDTH are whole numbers; -1 leaves the value unchanged\n");
-  return 2;
-}
+using tools::OptionSpec;
+using Takes = OptionSpec::Takes;
+
+constexpr std::u16string_view kProgram = u"tolvar-keys";
+constexpr std::u16string_view kUsage =
+    u"usage: tolvar-keys [--wait SECONDS] [--] KEYSTRING\n"
+    u"       tolvar-keys [--wait SECONDS] --purpose COLOUR TYPE WIDTH [--with-colour1-control]\n"
+    u"  Prints what playing KEYSTRING, or the key string the tool composes for a\n"
+    u"  purpose, would send, one step a line; nothing is sent to any window.\n"
+    u"  --wait      the key wait, 0 to 60 seconds (0.2 unless given)\n"
+    u"  --purpose   COLOUR -1, 1 to 116; TYPE -1, 1 to 45; WIDTH -1, 0 to 30000\n"
+    u"              (-1 leaves the value unchanged)\n"
+    u"  --          ends the options: a KEYSTRING after it may begin with \"-\"\n";
+
+const tools::ToolCommandLine kCommandLine(kProgram, kUsage,
+                                          {{u"--wait", Takes::Decimal, 0, 60},
+                                           {u"--purpose"},
+                                           {u"--with-colour1-control"}});
 
 int CannotWrite() {
   platform::WriteError(u"tolvar-keys: cannot write the output\n");
   return 1;
 }
 
-bool IsWholeNumber(const std::u16string& text) {
-  return text == u"0" || ToInt(text) != 0;
-}
-
 int Run(const std::vector<std::u16string>& args) {
-  double wait = 0.2;
-  std::size_t i = 0;
-  if (i < args.size() && args[i] == u"--wait") {
-    if (i + 1 >= args.size()) return Usage();
-    wait = ToFloat(args[i + 1]);
-    if (wait < 0) wait = -wait;
-    i += 2;
-  }
+  tools::ParsedArguments p;
+  int exit = 0;
+  if (!kCommandLine.Accept(args, 1, 3, p, exit)) return exit;
+  const double wait = p.Decimal(u"--wait", 0.2);
+  const bool purpose = p.Has(u"--purpose");
+  const auto& operands = p.Operands();
+  if (!purpose && p.Has(u"--with-colour1-control"))
+    return kCommandLine.Wrong(u"--with-colour1-control goes with --purpose");
+  if (operands.size() != (purpose ? 3u : 1u))
+    return kCommandLine.Wrong(purpose ? u"--purpose takes COLOUR TYPE WIDTH"
+                                      : u"give one KEYSTRING (quote a key string with blanks)");
   std::u16string keys;
-  if (i < args.size() && args[i] == u"--purpose") {
-    if (i + 4 > args.size() || i + 5 < args.size()) return Usage();
-    const bool withControl = i + 5 == args.size();
-    if (withControl && args[i + 4] != u"--with-colour1-control") return Usage();
-    for (std::size_t k = i + 1; k <= i + 3; ++k)
-      if (!IsWholeNumber(args[k])) return Usage();
-    keys = ComposeLineAttrKeys(ToInt(args[i + 1]), ToInt(args[i + 2]), ToInt(args[i + 3]),
-                               withControl);
+  if (purpose) {
+    std::int64_t values[3];
+    const std::u16string error = tools::ReadWholeOperands(tools::kPurposeValues, operands, values);
+    if (!error.empty()) return kCommandLine.Wrong(error);
+    keys = ComposeLineAttrKeys(static_cast<int>(values[0]), static_cast<int>(values[1]),
+                               static_cast<int>(values[2]), p.Has(u"--with-colour1-control"));
     if (!platform::WriteOut(u"keys " + keys + u"\n")) return CannotWrite();
   } else {
-    if (i + 1 != args.size()) return Usage();
-    keys = args[i];
+    keys = operands[0];
   }
   const bool written = DryRunKeyString(keys, wait, [](std::u16string_view line) {
     return platform::WriteOut(std::u16string(line) + u"\n");
@@ -64,10 +70,5 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(platform::CommandLineArguments(argc, argv));
-  } catch (const std::bad_alloc&) {
-    platform::WriteError(u"tolvar-keys: not enough memory\n");
-    return 1;
-  }
+  return tools::RunTool(kProgram, Run, argc, argv);
 }

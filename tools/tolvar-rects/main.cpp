@@ -13,11 +13,20 @@
 #include "platform/Console.h"
 #include "platform/win32/Win32Headers.h"
 #include "platform/win32/Win32Text.h"
+#include "support/ToolArguments.h"
 #include "ui/win32/Win32Grid.h"
 
 namespace {
 
 using platform::win32::FromWide;
+
+constexpr std::u16string_view kProgram = u"tolvar-rects";
+constexpr std::u16string_view kUsage =
+    u"usage: tolvar-rects [--] TITLE\n"
+    u"  Prints where the controls, list items and grid cells of the top-level\n"
+    u"  window titled TITLE are drawn, in screen pixels, one line each.\n";
+
+const tools::ToolCommandLine kCommandLine(kProgram, kUsage, {});
 using platform::win32::WindowText;
 
 std::u16string Numbers(std::initializer_list<long> values) {
@@ -76,17 +85,14 @@ void GridCells(HWND grid, std::u16string& out) {
   }
 }
 
-}  // namespace
-
-int main() {
-  const std::vector<std::u16string> args = platform::CommandLineArguments(0, nullptr);
-  if (args.size() != 1) {
-    platform::WriteError(u"usage: tolvar-rects TITLE\n");
-    return 2;
-  }
-  HWND window = FindWindowW(nullptr, platform::win32::Wide(args[0]));
+int Run(const std::vector<std::u16string>& args) {
+  tools::ParsedArguments p;
+  int exit = 0;
+  if (!kCommandLine.Accept(args, 1, 1, p, exit)) return exit;
+  const std::u16string& title = p.Operands()[0];
+  HWND window = FindWindowW(nullptr, platform::win32::Wide(title));
   if (!window) {
-    platform::WriteError(u"tolvar-rects: no window titled " + args[0] + u"\n");
+    platform::WriteError(u"tolvar-rects: no window titled " + title + u"\n");
     return 1;
   }
   std::u16string out;
@@ -113,4 +119,10 @@ int main() {
       GridCells(child, out);
   }
   return platform::WriteOut(out) && platform::OutputComplete() ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  return tools::RunTool(kProgram, Run, 0, nullptr);
 }

@@ -1,0 +1,517 @@
+#include "support/ExchangeSvgWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <numbers>
+
+#include "platform/Encoding.h"
+#include "support/ExchangeSvgStyle.h"
+
+namespace svg {
+namespace {
+
+// The families after a text's own font: a monospaced face whose characters
+// of one byte are half as wide as the others, as the host lays texts out.
+constexpr const char* kFallbackFonts = "Noto Sans Mono CJK JP,monospace";
+
+// Texts smaller than this (tenths of a pixel) cannot be read and are drawn
+// as a line along them.
+constexpr long long kSmallestText = 40;
+
+// A path holds at most this many pieces: a rasteriser strokes a path as one
+// outline, and the crossings of many long pieces in one outline cost it far
+// more than the bytes a path of its own costs.
+constexpr int kPiecesPerPath = 16;
+
+// How far past its outline a shape may colour pixels (tenths of a pixel):
+// smoothing reaches about a pixel beyond.
+constexpr long long kReach = 15;
+
+// A shape joins a path of its style among the last this many elements.
+constexpr std::size_t kWindow = 32;
+
+// A drawing of more shapes than this asks the rasteriser to favour speed
+// (no smoothing of edges): it halves the time a picture of 10^5 entities
+// takes, where smoothing would not show anyway.
+constexpr std::size_t kManyShapes = 20000;
+
+// No coordinate of the picture lies farther out than this many pixels; a
+// shape that would needs more than a picture can show and is left out.
+constexpr double kFarthest = 1e7;
+
+// Where the drawing lands on the picture. Each step halves before it
+// subtracts, so that no extent, however wide, overflows: a span of finite
+// coordinates may exceed the largest double, its half never does.
+class Frame {
+ public:
+  Frame(const Extent& e, const SvgOptions& o) : margin_(o.margin) {
+    width_ = std::max(o.width, 2 * o.margin + 1);
+    const double inner = width_ - 2.0 * o.margin;
+    if (e.empty) {
+      height_ = 2.0 * o.margin;
+      return;
+    }
+    left_ = e.minX, top_ = e.maxY;
+    const double halfX = e.maxX / 2 - e.minX / 2, halfY = e.maxY / 2 - e.minY / 2;
+    // The width fills the picture, unless the drawing is more than four
+    // times as tall as wide; a drawing of one point takes scale 1.
+    double s = 1;
+    if (halfX > 0) s = inner / 2 / halfX;
+    if (halfY > 0) s = halfX > 0 ? std::min(s, 2 * inner / halfY) : inner / 2 / halfY;
+    if (!std::isfinite(s) || s <= 0) s = 1;
+    scale_ = s;
+    height_ = std::ceil(2.0 * o.margin + std::max(1.0, halfY * s * 2));
+  }
+  double X(double x) const { return margin_ + (x / 2 - left_ / 2) * (2 * scale_); }
+  double Y(double y) const { return margin_ + (top_ / 2 - y / 2) * (2 * scale_); }
+  double Scale() const { return scale_; }
+  int Width() const { return width_; }
+  double Height() const { return height_; }
+
+ private:
+  double margin_;
+  int width_ = 0;
+  double height_ = 0, left_ = 0, top_ = 0, scale_ = 1;
+};
+
+// A pixel value in tenths; false when it lies beyond what a picture shows.
+bool Tenths(double px, long long& out) {
+  if (!std::isfinite(px) || std::fabs(px) > kFarthest) return false;
+  out = std::llround(px * 10);
+  return true;
+}
+
+// Tenths as the shortest decimal: 15 as "1.5", 20 as "2", 5 as ".5".
+void AppendTenths(std::string& out, long long t) {
+  if (t < 0) out += '-', t = -t;
+  const long long whole = t / 10, tenth = t % 10;
+  if (whole != 0 || tenth == 0) out += std::to_string(whole);
+  if (tenth != 0) out += '.', out += static_cast<char>('0' + tenth);
+}
+
+void AppendColour(std::string& out, std::uint32_t rgb) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%06X", rgb & 0xFFFFFF);
+  out += buffer;
+}
+
+// A font name inside the font-family list: quoted, without what would end
+// the quotes or the list.
+std::string FontFamily(std::u16string_view font) {
+  if (font.size() >= 2 && font.front() == u'<' && font.back() == u'>')
+    font = font.substr(1, font.size() - 2);
+  std::u16string kept;
+  for (char16_t u : font)
+    if (u != u'\'' && u != u'"' && u != u'\\' && u != u',' && u != u';' && u != u'<' && u != u'>' &&
+        u != u'&')
+      kept += u;
+  std::string out;
+  AppendXmlText(out, kept);
+  if (out.find_first_not_of(' ') == std::string::npos) return kFallbackFonts;
+  return "'" + out + "'," + kFallbackFonts;
+}
+
+// A box in tenths of a pixel, y down.
+struct Box {
+  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool Meets(const Box& b) const { return x1 <= b.x2 && b.x1 <= x2 && y1 <= b.y2 && b.y1 <= y2; }
+  void Add(const Box& b) {
+    x1 = std::min(x1, b.x1), y1 = std::min(y1, b.y1);
+    x2 = std::max(x2, b.x2), y2 = std::max(y2, b.y2);
+  }
+};
+
+// What a run of consecutive shapes shares, so that it is written once.
+struct Style {
+  enum class Kind { None, Stroke, Fill, Dots, Texts } kind = Kind::None;
+  std::uint32_t rgb = 0;
+  long long width = 0;  // tenths of a pixel
+  int dash = 0;
+  std::string font;
+  bool operator==(const Style&) const = default;
+};
+
+class SvgText {
+ public:
+  SvgText(const Frame& f, std::string& out) : f_(f), out_(out) {}
+
+  void Shape(const svg::Shape& s) {
+    switch (s.kind) {
+      case svg::Shape::Kind::Stroke:
+      case svg::Shape::Kind::Fill:
+        return PathShape(s);
+      case svg::Shape::Kind::Dot:
+        return Dot(s);
+      case svg::Shape::Kind::Cross:
+      case svg::Shape::Kind::Block:
+        return Marker(s);
+      case svg::Shape::Kind::Text:
+        return Text(s);
+    }
+  }
+  // Writes what is still pending.
+  void End() {
+    while (!pending_.empty()) Flush();
+  }
+
+ private:
+  // An element being made: a path, or a group of texts, of one style.
+  struct Element {
+    Style style;
+    std::string body;  // the path's data, or the group's texts
+    Box box;           // where its shapes may paint
+    char command = 0;
+    bool afterNumber = false, started = false;
+    int pieces = 0;
+    long long penX = 0, penY = 0, startX = 0, startY = 0;
+  };
+
+  // The element a shape of `style` painting within `box` goes into: one of
+  // its style among the last few, unless a shape that came after that one
+  // may paint where this one does (then the order would show); else a new
+  // one after all others.
+  void Use(const Style& style, const Box& box) {
+    std::size_t looked = 0;
+    for (auto it = pending_.rbegin(); it != pending_.rend() && looked < kWindow; ++it, ++looked) {
+      if (it->style == style && it->pieces < kPiecesPerPath) {
+        it->box.Add(box);
+        e_ = &*it;
+        return;
+      }
+      if (it->box.Meets(box)) break;
+    }
+    if (pending_.size() >= kWindow) Flush();
+    pending_.emplace_back();
+    e_ = &pending_.back();
+    e_->style = style;
+    e_->box = box;
+  }
+
+  // Writes the oldest pending element.
+  void Flush() {
+    const Element& e = pending_.front();
+    const Style& style = e.style;
+    if (style.kind == Style::Kind::Texts) {
+      out_ += "<g fill=\"";
+      AppendColour(out_, style.rgb);
+      if (style.font != kFallbackFonts) out_ += "\" font-family=\"" + style.font;
+      out_ += "\">\n" + e.body + "</g>\n";
+    } else {
+      out_ += "<path ";
+      if (style.kind == Style::Kind::Fill) {
+        out_ += "fill=\"";
+        AppendColour(out_, style.rgb);
+      } else {
+        out_ += "stroke=\"";
+        AppendColour(out_, style.rgb);
+        if (style.width != 10) {
+          out_ += "\" stroke-width=\"";
+          AppendTenths(out_, style.width);
+        }
+        if (style.kind == Style::Kind::Dots) out_ += "\" stroke-linecap=\"round";
+        const std::string dash = DashPattern(style.dash, static_cast<double>(style.width) / 10);
+        if (!dash.empty()) out_ += "\" stroke-dasharray=\"" + dash;
+      }
+      out_ += "\" d=\"" + e.body + "\"/>\n";
+    }
+    pending_.pop_front();
+  }
+
+  // Where a shape whose extent is `e` may paint, `reach` tenths of a pixel
+  // around it: false when it lies beyond what a picture shows.
+  bool BoxOf(const svg::Extent& e, long long reach, Box& box) const {
+    long long x1, y1, x2, y2;
+    if (e.empty || !Tenths(f_.X(e.minX), x1) || !Tenths(f_.X(e.maxX), x2) ||
+        !Tenths(f_.Y(e.maxY), y1) || !Tenths(f_.Y(e.minY), y2))
+      return false;
+    box = {x1 - reach, y1 - reach, x2 + reach, y2 + reach};
+    return true;
+  }
+
+  // One number of a path: a blank before it unless a command letter or its
+  // own minus sign sets it apart.
+  void Number(long long tenths) {
+    if (e_->afterNumber && tenths >= 0) e_->body += ' ';
+    AppendTenths(e_->body, tenths);
+    e_->afterNumber = true;
+  }
+  void Flag(bool on) {
+    if (e_->afterNumber) e_->body += ' ';
+    e_->body += on ? '1' : '0';
+    e_->afterNumber = true;
+  }
+  // A command letter, left out when it repeats the last one (a move's
+  // repeat would mean a line, so a move always has its letter).
+  void Command(char c) {
+    if (c != e_->command || c == 'm' || c == 'M' || c == 'z') {
+      e_->body += c;
+      e_->afterNumber = false;
+    }
+    e_->command = c;
+  }
+
+  // The path data of a stroke or a fill, relative to where the pen is; a
+  // move to where the pen already is joins the shape to the one before.
+  void PathShape(const svg::Shape& s) {
+    std::vector<std::pair<long long, long long>> at;
+    std::vector<std::pair<long long, long long>> radii;
+    for (const PathStep& step : s.path) {
+      long long x = 0, y = 0, rx = 0, ry = 0;
+      if (step.kind != PathStep::Kind::Close &&
+          (!Tenths(f_.X(step.to.x), x) || !Tenths(f_.Y(step.to.y), y)))
+        return;
+      if (step.kind == PathStep::Kind::Arc &&
+          (!Tenths(step.rx * f_.Scale(), rx) || !Tenths(step.ry * f_.Scale(), ry)))
+        rx = ry = -1;  // an arc too flat for the picture: drawn as a line
+      at.emplace_back(x, y);
+      radii.emplace_back(rx, ry);
+    }
+    Style style;
+    style.kind = s.kind == svg::Shape::Kind::Fill ? Style::Kind::Fill : Style::Kind::Stroke;
+    style.rgb = s.rgb;
+    if (style.kind == Style::Kind::Stroke) {
+      long long w = 10;
+      Tenths(s.width, w);
+      style.width = std::max(1LL, w), style.dash = s.dash;
+    }
+    Box box;
+    if (!BoxOf(s.box, style.width / 2 + kReach, box)) return;
+    Use(style, box);
+    for (std::size_t k = 0; k < s.path.size(); ++k) {
+      const PathStep& step = s.path[k];
+      const auto [x, y] = at[k];
+      switch (step.kind) {
+        case PathStep::Kind::Move:
+          if (e_->started && x == e_->penX && y == e_->penY) break;
+          MoveTo(x, y);
+          break;
+        case PathStep::Kind::Line:
+          if (x == e_->penX && y == e_->penY) break;
+          Command('l');
+          Number(x - e_->penX), Number(y - e_->penY);
+          e_->penX = x, e_->penY = y;
+          break;
+        case PathStep::Kind::Arc: {
+          if (x == e_->penX && y == e_->penY) break;
+          const auto [rx, ry] = radii[k];
+          if (rx <= 0 || ry <= 0) {
+            Command('l');
+          } else {
+            Command('a');
+            Number(rx), Number(ry);
+            long long tilt = 0;
+            if (rx != ry) Tenths(-step.tilt, tilt);
+            Number(tilt);
+            // The picture's y runs down: anticlockwise in the drawing is
+            // the positive direction of SVG's arcs.
+            Flag(false), Flag(step.anticlockwise);
+          }
+          Number(x - e_->penX), Number(y - e_->penY);
+          e_->penX = x, e_->penY = y;
+          break;
+        }
+        case PathStep::Kind::Close:
+          Command('z');
+          e_->penX = e_->startX, e_->penY = e_->startY;
+          break;
+      }
+    }
+  }
+
+  void MoveTo(long long x, long long y) {
+    ++e_->pieces;
+    if (!e_->started) {
+      Command('M');
+      Number(x), Number(y);
+      e_->started = true;
+    } else {
+      Command('m');
+      Number(x - e_->penX), Number(y - e_->penY);
+    }
+    e_->penX = e_->startX = x, e_->penY = e_->startY = y;
+  }
+
+  // A point: a dot of 3 pixels, a segment of no length with round ends.
+  void Dot(const svg::Shape& s) {
+    long long x, y;
+    if (!Tenths(f_.X(s.at.x), x) || !Tenths(f_.Y(s.at.y), y)) return;
+    Style style;
+    style.kind = Style::Kind::Dots, style.rgb = s.rgb, style.width = 30;
+    Use(style, {x - 15 - kReach, y - 15 - kReach, x + 15 + kReach, y + 15 + kReach});
+    MoveTo(x, y);
+    e_->body += "h0";
+    e_->command = 'h', e_->afterNumber = true;
+  }
+
+  // A mark: a cross of arms `size` pixels long; a block's insertion point:
+  // a circle in a cross, and the block's name beside it.
+  void Marker(const svg::Shape& s) {
+    long long x, y;
+    if (!Tenths(f_.X(s.at.x), x) || !Tenths(f_.Y(s.at.y), y)) return;
+    Style style;
+    style.kind = Style::Kind::Stroke, style.rgb = s.rgb, style.width = 10;
+    const auto arm = static_cast<long long>(std::llround(s.size * 10));
+    const long long reach = std::max(arm, 30LL) + kReach;
+    Use(style, {x - reach, y - reach, x + reach, y + reach});
+    MoveTo(x - arm, y);
+    Command('h'), Number(2 * arm);
+    Command('m'), Number(-arm), Number(-arm);
+    Command('v'), Number(2 * arm);
+    e_->penX = x, e_->penY = y + arm;
+    if (s.kind != svg::Shape::Kind::Block) return;
+    MoveTo(x - 30, y);
+    Command('a'), Number(30), Number(30), Number(0), Flag(false), Flag(true), Number(60), Number(0);
+    Command('a'), Number(30), Number(30), Number(0), Flag(false), Flag(true), Number(-60),
+        Number(0);
+    if (s.text.empty()) return;
+    Style names;
+    names.kind = Style::Kind::Texts, names.rgb = s.rgb, names.font = kFallbackFonts;
+    // A name of 10 pixels high, each character at most as wide.
+    const auto length = static_cast<long long>(s.text.size()) * 100;
+    Use(names, {x + 50 - kReach, y + 20 - kReach, x + 50 + length + kReach, y + 170 + kReach});
+    e_->body += "<text x=\"";
+    AppendTenths(e_->body, x + 50);
+    e_->body += "\" y=\"";
+    AppendTenths(e_->body, y + 140);
+    e_->body += "\" font-size=\"10\">";
+    AppendXmlText(e_->body, s.text);
+    e_->body += "</text>\n";
+  }
+
+  // A text of the given height; a width other than the height stretches
+  // its characters, the spacing sets them apart.
+  void Text(const svg::Shape& s) {
+    long long x, y, size, spacing = 0, angle = 0;
+    if (!Tenths(f_.X(s.at.x), x) || !Tenths(f_.Y(s.at.y), y) || !Tenths(s.size * f_.Scale(), size))
+      return;
+    if (size < kSmallestText) return TextAsLine(s);
+    const double stretch = s.charWidth / s.size;
+    if (!std::isfinite(stretch) || stretch <= 0) return;
+    if (s.spacing != 0 && !Tenths(s.spacing * f_.Scale() / stretch, spacing)) return;
+    Tenths(s.angle, angle);
+    const long long widthPercent = std::llround(stretch * 100);
+    Style style;
+    style.kind = Style::Kind::Texts, style.rgb = s.rgb, style.font = FontFamily(s.font);
+    Box box;
+    // Glyphs may reach below the baseline and past the layout's box.
+    if (!BoxOf(s.box, size / 2 + kReach, box)) return;
+    Use(style, box);
+    e_->body += "<text ";
+    if (angle == 0 && widthPercent == 100) {
+      e_->body += "x=\"";
+      AppendTenths(e_->body, x);
+      e_->body += "\" y=\"";
+      AppendTenths(e_->body, y);
+    } else {
+      e_->body += "transform=\"translate(";
+      AppendTenths(e_->body, x);
+      e_->body += ' ';
+      AppendTenths(e_->body, y);
+      e_->body += ')';
+      if (angle != 0) {
+        e_->body += "rotate(";
+        AppendTenths(e_->body, -angle);
+        e_->body += ')';
+      }
+      if (widthPercent != 100) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "scale(%g 1)",
+                      static_cast<double>(widthPercent) / 100);
+        e_->body += buffer;
+      }
+    }
+    e_->body += "\" font-size=\"";
+    AppendTenths(e_->body, size);
+    if (spacing != 0) {
+      e_->body += "\" letter-spacing=\"";
+      AppendTenths(e_->body, spacing);
+    }
+    e_->body += "\">";
+    AppendXmlText(e_->body, s.text);
+    e_->body += "</text>\n";
+  }
+
+  // A text too small to read: a line along it at half its height, as a
+  // CAD screen shows such texts, far cheaper for a rasteriser than glyphs.
+  void TextAsLine(const svg::Shape& s) {
+    const double a = s.angle * std::numbers::pi / 180, c = std::cos(a), n = std::sin(a);
+    const double upX = -n * s.size / 2, upY = c * s.size / 2;
+    svg::Shape line;
+    line.kind = svg::Shape::Kind::Stroke, line.rgb = s.rgb, line.width = 1;
+    line.box = s.box;
+    line.path = {
+        {PathStep::Kind::Move, {s.at.x + upX, s.at.y + upY}},
+        {PathStep::Kind::Line, {s.at.x + upX + c * s.length, s.at.y + upY + n * s.length}}};
+    PathShape(line);
+  }
+
+  const Frame& f_;
+  std::string& out_;
+  std::deque<Element> pending_;
+  Element* e_ = nullptr;
+};
+
+}  // namespace
+
+void AppendXmlText(std::string& out, std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        platform::AppendUtf8(out, text.substr(i, 2));
+        ++i;
+      }
+      continue;  // a pair's first half alone
+    }
+    if ((u >= 0xDC00 && u <= 0xDFFF) || u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFE ||
+        u == 0xFFFF)
+      continue;
+    switch (u) {
+      case u'&':
+        out += "&amp;";
+        break;
+      case u'<':
+        out += "&lt;";
+        break;
+      case u'>':
+        out += "&gt;";
+        break;
+      case u'"':
+        out += "&quot;";
+        break;
+      case u'\'':
+        out += "&apos;";
+        break;
+      default:
+        platform::AppendUtf8(out, text.substr(i, 1));
+    }
+  }
+}
+
+std::string WriteSvg(const std::vector<Shape>& shapes, const Extent& extent,
+                     const SvgOptions& options) {
+  const Frame f(extent, options);
+  std::string out;
+  out.reserve(shapes.size() * 40 + 512);
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  out += std::to_string(f.Width());
+  out += "\" height=\"";
+  AppendTenths(out, std::llround(f.Height() * 10));
+  out += "\" fill=\"none\"";
+  if (shapes.size() > kManyShapes) out += " shape-rendering=\"optimizeSpeed\"";
+  out += " font-family=\"";
+  out += kFallbackFonts;
+  out += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"";
+  out += options.blackGround ? "#000000" : "#FFFFFF";
+  out += "\"/>\n";
+  SvgText text(f, out);
+  for (const Shape& s : shapes) text.Shape(s);
+  text.End();
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace svg

@@ -1,0 +1,205 @@
+// The picture of a model: texts laid out as the host lays them out, widths
+// and colours a person can tell apart on either ground, shapes gathered in
+// few paths, and nothing but XML and finite numbers in the file.
+#include "support/ExchangeSvg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/ExchangeSvgStyle.h"
+#include "support/ExchangeSvgWriter.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+std::string Render(std::string_view lines, SvgOptions options = {}) {
+  std::string bytes = "\xEF\xBB\xBF";
+  for (std::size_t start = 0; start < lines.size();) {
+    const std::size_t end = lines.find('\n', start);
+    bytes += std::string(lines.substr(start, end - start)) + "\r\n";
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  TJGdata jg;
+  EXPECT_TRUE(jg.OpenTempBytes(bytes));
+  return ExchangeToSvg(jg, options);
+}
+
+std::vector<std::string> All(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+       ++it)
+    found.push_back((*it)[1]);
+  return found;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A text's height, character width and spacing: at 220 pixels wide the
+// drawing below maps 100 units onto 200 pixels (scale 2).
+TEST(ExchangeSvg, TextsAtTheirHeightWidthAndSpacing) {
+  const std::string svg = Render(
+      "0 -10 100 -10\n"
+      "cn0 10 5 1 2\n"
+      "ch 0 0 1 0 \"ab壁",
+      {220});
+  // Height 5 is 10 pixels; width 10 over height 5 stretches the characters
+  // twice; the spacing of 1 unit is 2 pixels, 1 before the stretch.
+  EXPECT_NE(svg.find("<text transform=\"translate(10 20)scale(2 1)\" font-size=\"10\" "
+                     "letter-spacing=\"1\">ab壁</text>"),
+            std::string::npos)
+      << svg;
+}
+
+// The extent is the text's as laid out: half-width characters take half
+// the width, the spacing comes between characters.
+TEST(ExchangeSvg, ATextAloneSpansItsLayout) {
+  // "ab壁": 0.5 + 0.5 + 1 characters of width 10, two spacings of 1: 22
+  // units long and 5 high, onto 200 pixels: 20 + 5 * 200 / 22 pixels high.
+  const std::string svg = Render("cn0 10 5 1 2\nch 0 0 1 0 \"ab壁", {220});
+  EXPECT_NE(svg.find("width=\"220\" height=\"66\""), std::string::npos) << svg;
+}
+
+TEST(ExchangeSvg, ATextTooSmallToReadIsALineAlongIt) {
+  const std::string svg = Render("0 0 1000 0\ncn0 1 1 0 2\nch 0 100 1 0 \"plan", {220});
+  EXPECT_EQ(svg.find("<text"), std::string::npos) << svg;
+  EXPECT_EQ(Count(svg, "<path"), 2u) << svg;  // the line, then the text's
+}
+
+TEST(ExchangeSvg, EveryWidthHasAStrokeOfItsOwn) {
+  std::string lines;
+  const int widths[] = {0, 1, 2, 3, 5, 10, 20, 50, 100, 500};
+  for (int w : widths) lines += "lw" + std::to_string(w) + "\n0 " + std::to_string(w) + " 10 0\n";
+  const std::vector<std::string> strokes =
+      All(Render(lines), "<path stroke=\"#[0-9A-F]+\"(?: stroke-width=\"([^\"]+)\")?");
+  ASSERT_EQ(strokes.size(), std::size(widths));
+  double last = 0;
+  for (const std::string& s : strokes) {
+    const double w = s.empty() ? 1 : std::stod(s);
+    EXPECT_GE(w, last + 0.2) << "stroke widths " << ::testing::PrintToString(strokes);
+    last = w;
+  }
+}
+
+TEST(ExchangeSvg, ColourTenTakesTheColourValueInForce) {
+  struct Case {
+    const char* label;
+    const char* lines;
+    std::vector<std::string> strokes;
+  } cases[] = {
+      {"after a solid of colour 10", "lc10 255\nsl 0 0 1 0 1 1\n0 0 9 9", {"#FF0000"}},
+      {"before one", "lc10 16711680\n0 0 9 9\nsl 0 0 1 0 1 1", {"#0000FF"}},
+      {"each after its own",
+       "lc10 255\nsl 0 0 1 0 1 1\n0 0 9 9\nlc10 16711680\nsl 0 0 1 0 1 1\n0 0 9 1",
+       {"#FF0000", "#0000FF"}},
+      {"no solid to tell it", "lc10 255\n0 0 9 9", {"#000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(All(Render(c.lines), "<path stroke=\"(#[0-9A-F]+)\""), c.strokes);
+  }
+}
+
+TEST(ExchangeSvg, ColoursStandOutFromTheGround) {
+  struct Case {
+    const char* label;
+    std::uint32_t rgb;
+    bool black;
+    std::uint32_t shown;  // 1: moved, any colour of enough contrast
+  } cases[] = {
+      {"black on white", 0x000000, false, 0x000000}, {"blue on white", 0x0000FF, false, 0x0000FF},
+      {"white on white", 0xFFFFFF, false, 0x000000}, {"yellow on white", 0xFFFF00, false, 1},
+      {"light grey on white", 0xC0C0C0, false, 1},   {"black on black", 0x000000, true, 0xFFFFFF},
+      {"yellow on black", 0xFFFF00, true, 0xFFFF00}, {"dark blue on black", 0x000080, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::uint32_t shown = svg::OnGround(c.rgb, c.black);
+    if (c.shown != 1) {
+      EXPECT_EQ(shown, c.shown);
+      continue;
+    }
+    EXPECT_NE(shown, c.rgb);
+    // The moved colour keeps its hue: its largest channel stays largest.
+    const int r = shown >> 16, g = (shown >> 8) & 0xFF, b = shown & 0xFF;
+    if (c.rgb == 0xFFFF00) {
+      EXPECT_TRUE(r > b && g > b);
+    }
+    if (c.rgb == 0x000080) {
+      EXPECT_TRUE(b > r && b > g);
+    }
+  }
+  const std::string svg = Render("lc2\n0 0 9 9", {1000, 10, true});
+  EXPECT_NE(svg.find("fill=\"#000000\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<path stroke=\"#FFFFFF\""), std::string::npos) << svg;
+}
+
+TEST(ExchangeSvg, ConsecutiveShapesOfOneStyleShareAPath) {
+  std::string lines;
+  for (int k = 0; k < 10; ++k) lines += "0 " + std::to_string(k) + " 9 " + std::to_string(k) + "\n";
+  EXPECT_EQ(Count(Render(lines), "<path"), 1u);
+  // A polyline is one piece: each segment goes on from where the last ended.
+  const std::string polyline = Render("pl\n0 0 1 0\n1 0 1 1\n1 1 0 1\n#");
+  EXPECT_EQ(Count(polyline, "<path"), 1u);
+  const std::vector<std::string> d = All(polyline, " d=\"([^\"]*)\"");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].find_first_of("mM", 1), std::string::npos) << polyline;
+  // Another colour opens another path; so does the seventeenth piece.
+  EXPECT_EQ(Count(Render(lines + "lc3\n0 0 5 5\n"), "<path"), 2u);
+  for (int k = 10; k < 20; ++k)
+    lines += "0 " + std::to_string(k) + " 9 " + std::to_string(k) + "\n";
+  EXPECT_EQ(Count(Render(lines), "<path"), 2u);
+  // A shape joins an earlier path of its style past shapes it does not
+  // touch, never past one it may paint over or under.
+  EXPECT_EQ(Count(Render("lc2\n0 0 10 0\nlc6\n0 50 10 50\nlc2\n0 100 10 100"), "<path"), 2u);
+  EXPECT_EQ(Count(Render("lc2\n0 0 10 0\nlc6\n5 -5 5 5\nlc2\n0 1 10 1"), "<path"), 3u);
+}
+
+TEST(ExchangeSvg, NumbersAreFiniteAndFewDigits) {
+  const std::string svg = Render(
+      "1e308 0 -1e308 0\nci 0 0 1e308\nci 0 1e308 5\nsc 0 0 1e300 1 0 0 1e300 0\n"
+      "0 0 0.123456 0.654321");
+  EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("nan"), std::string::npos) << svg;
+  for (const std::string& n : All(svg, "(-?[0-9]*\\.?[0-9]+(?:e-?[0-9]+)?)")) {
+    EXPECT_LE(std::fabs(std::stod(n)), 20000.0) << n;
+    const std::size_t point = n.find('.');
+    if (point != std::string::npos) {
+      EXPECT_LE(n.size() - point - 1, 1u) << n;
+    }
+  }
+}
+
+TEST(ExchangeSvg, TextsHoldOnlyWhatXmlAllows) {
+  struct Case {
+    const char* label;
+    std::u16string text;
+    std::string xml;
+  } cases[] = {
+      {"the five specials", u"a<b&c\"d'e>", "a&lt;b&amp;c&quot;d&apos;e&gt;"},
+      {"a CDATA end", u"]]>", "]]&gt;"},
+      {"U+FFFE and U+FFFF", u"a\uFFFEb\uFFFFc", "abc"},
+      {"lone surrogates", std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), "ab"},
+      {"a surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {"control characters", u"a\x01\x1F\x7F\x9F\tb", "ab"},
+      {"Japanese", u"居間", "居間"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string out;
+    svg::AppendXmlText(out, c.text);
+    EXPECT_EQ(out, c.xml);
+  }
+  EXPECT_NE(Render("ch 0 0 1 0 \"a<b&c\"d").find(">a&lt;b&amp;c&quot;d</text>"), std::string::npos);
+}
+
+}  // namespace

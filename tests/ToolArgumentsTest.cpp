@@ -1,0 +1,140 @@
+// The tools' one set of command-line rules, checked on the rules themselves;
+// tests/cli/args-cli.sh checks every tool's own options through its program.
+#include "support/ToolArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "tests/TestSupport.h"
+
+namespace {
+
+using tools::OptionSpec;
+using tools::ToolCommandLine;
+using Takes = OptionSpec::Takes;
+using Outcome = ToolCommandLine::Outcome;
+
+const ToolCommandLine kTool(u"tool", u"usage: tool\n",
+                            {{u"-o", Takes::Text},
+                             {u"--flag"},
+                             {u"--count", Takes::Whole, 0, 15, true},
+                             {u"--wait", Takes::Decimal, 0, 60},
+                             {u"--ground", Takes::Word, 0, 0, false, u"white|black"},
+                             {u"--start", Takes::Rest}});
+
+TEST(ToolArguments, EachMistakeIsNamed) {
+  struct Case {
+    const char* label;
+    std::vector<std::u16string> args;
+    Outcome outcome;
+    std::u16string error;  // the message, for Wrong
+  } cases[] = {
+      {"an operand", {u"a"}, Outcome::Run, u""},
+      {"negative numbers are operands", {u"-1", u"-0.5"}, Outcome::Run, u""},
+      {"a lone dash is an operand", {u"-"}, Outcome::Run, u""},
+      {"-- ends the options", {u"--", u"--flag"}, Outcome::Run, u""},
+      {"help", {u"a", u"--help"}, Outcome::Help, u""},
+      {"help after -- is an operand", {u"--", u"--help"}, Outcome::Run, u""},
+      {"help as a value", {u"-o", u"--help", u"a"}, Outcome::Run, u""},
+      {"unknown", {u"--frob", u"a"}, Outcome::Wrong, u"unknown option --frob"},
+      {"unknown short", {u"-x"}, Outcome::Wrong, u"unknown option -x"},
+      {"an option with its value joined",
+       {u"--count=3"},
+       Outcome::Wrong,
+       u"unknown option --count=3"},
+      {"repeated flag", {u"--flag", u"--flag"}, Outcome::Wrong, u"--flag is given more than once"},
+      {"repeated value", {u"-o", u"x", u"-o", u"x"}, Outcome::Wrong, u"-o is given more than once"},
+      {"missing value", {u"a", u"-o"}, Outcome::Wrong, u"-o needs a value"},
+      {"empty text", {u"-o", u""}, Outcome::Wrong, u"-o: the value is empty"},
+      {"whole: -1 keeps", {u"--count", u"-1"}, Outcome::Run, u""},
+      {"whole: the range's ends", {u"--count", u"15"}, Outcome::Run, u""},
+      {"whole: above",
+       {u"--count", u"16"},
+       Outcome::Wrong,
+       u"--count: \"16\" is out of range (-1, or 0 to 15)"},
+      {"whole: below -1",
+       {u"--count", u"-2"},
+       Outcome::Wrong,
+       u"--count: \"-2\" is out of range (-1, or 0 to 15)"},
+      {"whole: letters",
+       {u"--count", u"abc"},
+       Outcome::Wrong,
+       u"--count: \"abc\" is not a whole number (-1, or 0 to 15)"},
+      {"whole: a blank",
+       {u"--count", u" 3"},
+       Outcome::Wrong,
+       u"--count: \" 3\" is not a whole number (-1, or 0 to 15)"},
+      {"whole: past 64 bits",
+       {u"--count", u"99999999999999999999"},
+       Outcome::Wrong,
+       u"--count: \"99999999999999999999\" is not a whole number (-1, or 0 to 15)"},
+      {"whole: full-width digits",
+       {u"--count", u"３"},
+       Outcome::Wrong,
+       u"--count: \"３\" is not a whole number (-1, or 0 to 15)"},
+      {"decimal", {u"--wait", u"+1.5e1"}, Outcome::Run, u""},
+      {"decimal: inf",
+       {u"--wait", u"inf"},
+       Outcome::Wrong,
+       u"--wait: \"inf\" is not a number (0 to 60)"},
+      {"decimal: two points",
+       {u"--wait", u"1.2.3"},
+       Outcome::Wrong,
+       u"--wait: \"1.2.3\" is not a number (0 to 60)"},
+      {"decimal: a comma",
+       {u"--wait", u"0,2"},
+       Outcome::Wrong,
+       u"--wait: \"0,2\" is not a number (0 to 60)"},
+      {"decimal: below",
+       {u"--wait", u"-0.1"},
+       Outcome::Wrong,
+       u"--wait: \"-0.1\" is out of range (0 to 60)"},
+      {"decimal: huge",
+       {u"--wait", u"1e400"},
+       Outcome::Wrong,
+       u"--wait: \"1e400\" is not a number (0 to 60)"},
+      {"word", {u"--ground", u"black"}, Outcome::Run, u""},
+      {"word: another",
+       {u"--ground", u"grey"},
+       Outcome::Wrong,
+       u"--ground: \"grey\" is not one of white,black"},
+      {"rest takes all after it", {u"--start", u"p", u"--flag", u"--flag"}, Outcome::Run, u""},
+      {"rest needs one", {u"--start"}, Outcome::Wrong, u"--start needs a value"},
+      {"too many operands", {u"a", u"b", u"c"}, Outcome::Wrong, u"unexpected argument \"c\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    tools::ParsedArguments parsed;
+    std::u16string error;
+    EXPECT_EQ(kTool.Parse(c.args, 0, 2, parsed, error), c.outcome);
+    EXPECT_EQ(Narrow(error), Narrow(c.error));
+  }
+}
+
+TEST(ToolArguments, ValuesAreReadAsChecked) {
+  tools::ParsedArguments p;
+  std::u16string error;
+  ASSERT_EQ(kTool.Parse({u"--count", u"-1", u"--wait", u"0.25", u"x", u"-o", u"out", u"--start",
+                         u"prog", u"-a"},
+                        1, 1, p, error),
+            Outcome::Run);
+  EXPECT_EQ(p.Whole(u"--count", 7), -1);
+  EXPECT_EQ(p.Decimal(u"--wait", 0), 0.25);
+  EXPECT_EQ(p.Text(u"-o"), u"out");
+  EXPECT_FALSE(p.Has(u"--flag"));
+  EXPECT_EQ(p.Whole(u"--missing", 7), 7);
+  EXPECT_EQ(p.Operands(), std::vector<std::u16string>{u"x"});
+  EXPECT_EQ(p.Rest(), (std::vector<std::u16string>{u"prog", u"-a"}));
+  EXPECT_EQ(kTool.Parse({}, 1, 1, p, error), Outcome::Wrong);
+  EXPECT_EQ(error, u"arguments are missing");
+}
+
+TEST(ToolArguments, MemoryRunningOutEndsTheToolWithExitOne) {
+  int (*body)(const std::vector<std::u16string>&) = [](const std::vector<std::u16string>&) -> int {
+    throw std::bad_alloc();
+  };
+  EXPECT_EQ(tools::RunTool(u"tool", body, 0, nullptr), 1);
+}
+
+}  // namespace
