@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/win32/Win32CodePage.h"
+#include "platform/win32/Win32Text.h"
+
 namespace {
 
 std::wstring FolderOf(const std::wstring& program) {
@@ -30,11 +33,8 @@ void WriteExchangeFile(const std::wstring& file, const std::wstring& drawing,
     bytes = ReadBytes(exchange);
   } else {
     const std::wstring text = L"file=" + drawing + L"\r\n";
-    bytes.assign(text.size() * 2 + 1, '\0');
-    const int n =
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
-                            static_cast<int>(bytes.size()), nullptr, nullptr);
-    bytes.resize(n > 0 ? n : 0);
+    bytes = platform::win32::EncodeCodePage(CP_ACP,
+                                            platform::win32::FromWide(text.c_str(), text.size()));
   }
   if (FILE* f = _wfopen(file.c_str(), L"wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -55,9 +55,10 @@ std::wstring ExchangeFileOf(const std::wstring& program) {
   return FolderOf(program) + L"\\JWC_TEMP.TXT";
 }
 
-HANDLE StartProgram(const std::vector<std::wstring>& program, const std::wstring& drawing,
-                    const std::wstring& exchange) {
-  if (program.empty()) return nullptr;
+platform::win32::ScopedHandle StartProgram(const std::vector<std::wstring>& program,
+                                           const std::wstring& drawing,
+                                           const std::wstring& exchange) {
+  if (program.empty()) return {};
   const std::wstring folder = FolderOf(program[0]);
   WriteExchangeFile(ExchangeFileOf(program[0]), drawing, exchange);
   std::wstring commandLine;
@@ -67,8 +68,8 @@ HANDLE StartProgram(const std::vector<std::wstring>& program, const std::wstring
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder.c_str(), &startup, &process)) {
-    return nullptr;
+    return {};
   }
-  CloseHandle(process.hThread);
-  return process.hProcess;
+  platform::win32::ScopedHandle thread(process.hThread);
+  return platform::win32::ScopedHandle(process.hProcess);
 }

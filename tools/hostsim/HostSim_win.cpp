@@ -203,11 +203,12 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
   SetForegroundWindow(mainWindow);
   Log("host ready");
 
-  HANDLE child = nullptr;
+  platform::win32::ScopedHandle started;
   if (!options.start.empty()) {
-    child = StartProgram(options.start, options.drawing, options.exchange);
-    if (!child) Log("start failed");
+    started = StartProgram(options.start, options.drawing, options.exchange);
+    if (!started.Valid()) Log("start failed");
   }
+  HANDLE child = started.Get();
   int exitCode = 0;
   for (;;) {
     const DWORD woke = child ? MsgWaitForMultipleObjects(1, &child, FALSE, INFINITE, QS_ALLINPUT)
