@@ -201,7 +201,8 @@ void TForm1::PageControl1Change() {
 void TForm1::Button3Click() {
   SG1.SetRowCount(SG1.rowCount + 1);
   SG1.Cell(0, SG1.rowCount - 1) = kNewName;
-  SG1.Changed();
+  // The user sees the row arrive; the current cell stays where it was.
+  SG1.ShowRow(SG1.rowCount - 1);
 }
 
 void TForm1::SwapRows(int a, int b) {

@@ -8,6 +8,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "ui/Controls.h"
+#include "ui/StringGrid.h"
 
 class TForm1 : public ui::Form {
  public:
@@ -61,7 +62,7 @@ class TForm1 : public ui::Form {
   static constexpr int kMinWidth = 200, kMinHeight = 200;
   // Column widths that leave a column usable: narrower ones, or ones wider
   // than the screen, are shown and saved at the grid's default width.
-  static constexpr int kMinColumnWidth = 8;
+  static constexpr int kMinColumnWidth = ui::StringGrid::kMinColWidth;
 
  private:
   void SwapRows(int a, int b);

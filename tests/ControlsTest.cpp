@@ -1,8 +1,11 @@
 // Our toolkit's controls, headless: where the grid lets the current cell go,
-// what editing a cell keeps, what typing into an edit takes.
-#include "ui/Controls.h"
+// what editing a cell keeps, how the grid answers keys, characters, the
+// wheel, the scroll bars and the mouse, what typing into an edit takes.
+#include "ui/StringGrid.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -46,6 +49,234 @@ TEST(StringGrid, EditingKeepsOrRestoresTheCell) {
   g.EndEditing();
   EXPECT_FALSE(g.Editing());
   EXPECT_EQ(g.Cell(1, 1), u"8");
+}
+
+// A grid of 20 data rows in a view of 5 whole rows and 150 pixels.
+class GridView : public ::testing::Test {
+ protected:
+  GridView() {
+    g.SetRowCount(21);
+    g.SetViewSize(150, ui::StringGrid::kRowHeight + 5 * (ui::StringGrid::kRowHeight + 1) + 10);
+  }
+  ui::StringGrid g{nullptr};
+};
+
+TEST_F(GridView, KeysMoveTheCurrentCellAndTheView) {
+  ASSERT_EQ(g.VisibleRows(), 5);
+  struct Case {
+    const char* label;
+    int col, row, top;
+    ui::GridKey key;
+    bool ctrl;
+    int toCol, toRow, toTop;
+  } cases[] = {
+      {"down", 1, 1, 1, ui::GridKey::Down, false, 1, 2, 1},
+      {"down past the view scrolls a row", 0, 5, 1, ui::GridKey::Down, false, 0, 6, 2},
+      {"up on the first data row stays", 2, 1, 1, ui::GridKey::Up, false, 2, 1, 1},
+      {"left on the first column stays", 0, 3, 1, ui::GridKey::Left, false, 0, 3, 1},
+      {"right on the last column stays", 3, 3, 1, ui::GridKey::Right, false, 3, 3, 1},
+      {"page down moves view and cell", 1, 2, 1, ui::GridKey::PageDown, false, 1, 7, 6},
+      {"page down near the end", 1, 18, 16, ui::GridKey::PageDown, false, 1, 20, 16},
+      {"page up near the start", 1, 4, 3, ui::GridKey::PageUp, false, 1, 1, 1},
+      {"home", 3, 9, 5, ui::GridKey::Home, false, 0, 9, 5},
+      {"end", 0, 9, 5, ui::GridKey::End, false, 3, 9, 5},
+      {"ctrl+home", 3, 9, 5, ui::GridKey::Home, true, 0, 1, 1},
+      {"ctrl+end", 0, 9, 5, ui::GridKey::End, true, 3, 20, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    g.topRow = c.top;
+    g.col = c.col, g.row = c.row;
+    EXPECT_TRUE(g.KeyDown(c.key, c.ctrl));
+    EXPECT_EQ(g.col, c.toCol);
+    EXPECT_EQ(g.row, c.toRow);
+    EXPECT_EQ(g.topRow, c.toTop);
+  }
+  // Tab and Enter stay the form's: the dialog navigation and the default button.
+  EXPECT_FALSE(g.KeyDown(ui::GridKey::Tab, false));
+  EXPECT_FALSE(g.KeyDown(ui::GridKey::Enter, false));
+  EXPECT_TRUE(g.KeyDown(ui::GridKey::F2, false));
+  EXPECT_TRUE(g.Editing());
+}
+
+TEST_F(GridView, TheWheelScrollsByWholeNotches) {
+  g.topRow = 10;
+  g.Wheel(-60, 3);  // half a notch: nothing yet
+  EXPECT_EQ(g.topRow, 10);
+  g.Wheel(-60, 3);
+  EXPECT_EQ(g.topRow, 13);
+  g.Wheel(-240, 3);  // two notches at once, clamped at the last page
+  EXPECT_EQ(g.topRow, 16);
+  g.Wheel(120, -1);  // a page a notch
+  EXPECT_EQ(g.topRow, 11);
+  g.MoveTo(0, 12);
+  g.BeginEdit();
+  g.SetEditText(u"typed");
+  g.Wheel(480, 3);  // the editor stays over its cell: the edit ends, kept
+  EXPECT_FALSE(g.Editing());
+  EXPECT_EQ(g.Cell(0, 12), u"typed");
+  EXPECT_EQ(g.topRow, 1);
+}
+
+TEST_F(GridView, ScrollingStaysWithinTheCells) {
+  struct Case {
+    const char* label;
+    bool vertical;
+    ui::ScrollRequest request;
+    int thumb, from, to;
+  } cases[] = {
+      {"a line back at the top", true, ui::ScrollRequest::LineBack, 0, 1, 1},
+      {"a line on", true, ui::ScrollRequest::LineOn, 0, 1, 2},
+      {"a page on", true, ui::ScrollRequest::PageOn, 0, 1, 6},
+      {"to the end: the last page", true, ui::ScrollRequest::ToEnd, 0, 1, 16},
+      {"the thumb beyond the end", true, ui::ScrollRequest::Thumb, 99, 1, 16},
+      {"to the start", true, ui::ScrollRequest::ToStart, 0, 9, 1},
+      // 4 columns of 48 and their lines are 196 pixels in a view of 150.
+      {"right a line", false, ui::ScrollRequest::LineOn, 0, 0, 16},
+      {"right a page", false, ui::ScrollRequest::PageOn, 0, 0, 46},
+      {"left of the start", false, ui::ScrollRequest::PageBack, 0, 30, 0},
+      {"the thumb past the right end", false, ui::ScrollRequest::Thumb, 500, 0, 46},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    int& position = c.vertical ? g.topRow : g.scrollX;
+    position = c.from;
+    g.Scroll(c.vertical, c.request, c.thumb);
+    EXPECT_EQ(position, c.to);
+  }
+  g.topRow = 16;
+  g.SetRowCount(8);  // fewer rows: the view follows
+  EXPECT_EQ(g.topRow, 3);
+  g.SetViewSize(400, 1000);  // everything fits
+  EXPECT_EQ(g.topRow, 1);
+  EXPECT_EQ(g.scrollX, 0);
+}
+
+TEST_F(GridView, HitsAndCellRectanglesAgree) {
+  g.colWidths = {80, 48, 48, 48};
+  g.topRow = 4;
+  const int row = ui::StringGrid::kRowHeight + 1;
+  struct Case {
+    const char* label;
+    int x, y;
+    ui::GridHit hit;
+  } cases[] = {
+      {"the heading of column 0", 10, 5, {0, 0, -1}},
+      {"the first row shown", 10, row + 2, {0, 4, -1}},
+      {"the edge of column 0 in the heading", 82, 5, {1, 0, 0}},
+      {"the same place below the heading: no edge", 82, row + 2, {1, 4, -1}},
+      {"the third row shown, column 2", 140, row * 3 + 2, {2, 6, -1}},
+      {"right of every column", 1000, row + 2, {-1, 4, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(g.HitTest(c.x, c.y), c.hit);
+  }
+  const ui::CellBox cell = g.CellRect(2, 6);
+  EXPECT_EQ(g.HitTest(cell.left + 1, cell.top + 1), (ui::GridHit{2, 6, -1}));
+  g.scrollX = 30;  // scrolled: the same cell is drawn further left
+  EXPECT_EQ(g.CellRect(2, 6).left, cell.left - 30);
+  EXPECT_EQ(g.HitTest(82 - 30, 5).edge, 0);
+}
+
+TEST_F(GridView, DraggingAColumnEdge) {
+  g.colWidths = {48};  // fewer widths than columns: the rest have the default
+  const ui::CellBox last = g.CellRect(3, 0);
+  g.MoveTo(1, 2);
+  g.BeginEdit();
+  g.MouseDown(last.right, 5);
+  EXPECT_TRUE(g.Dragging());
+  EXPECT_FALSE(g.Editing());  // a drag ends the edit
+  g.MouseMove(last.left + 70);
+  EXPECT_EQ(g.ColWidth(3), 70);
+  EXPECT_EQ(g.colWidths.size(), 4u);
+  g.MouseMove(last.left - 100);  // never narrower than the minimum
+  EXPECT_EQ(g.ColWidth(3), ui::StringGrid::kMinColWidth);
+  g.MouseUp();
+  g.MouseMove(last.left + 90);  // after the button is up nothing changes
+  EXPECT_EQ(g.ColWidth(3), ui::StringGrid::kMinColWidth);
+  EXPECT_EQ(g.ColWidth(1), 48);
+  const ui::CellBox cell = g.CellRect(2, 3);
+  g.MouseDown(cell.left + 4, cell.top + 4);  // a click on a cell makes it current
+  EXPECT_FALSE(g.Dragging());
+  EXPECT_EQ(g.col, 2);
+  EXPECT_EQ(g.row, 3);
+  g.DoubleClick(cell.left + 4, cell.top + 4);
+  EXPECT_TRUE(g.Editing());
+}
+
+// Characters that arrive while an edit is being started go into that edit,
+// in order, however many: an input method delivers a confirmed text as a
+// burst of characters to the grid.
+TEST_F(GridView, ABurstOfCharactersFillsOneEdit) {
+  g.Cell(0, 2) = u"old";
+  g.MoveTo(0, 2);
+  const std::u16string name = u"外壁の線";
+  std::u16string burst;
+  for (int k = 0; k < 250; ++k) burst += name;
+  for (char16_t unit : burst) EXPECT_TRUE(g.TypeCharacter(unit));
+  EXPECT_TRUE(g.Editing());
+  EXPECT_EQ(g.Cell(0, 2), burst);       // the first character replaced the text
+  EXPECT_FALSE(g.TypeCharacter(u''));  // control characters type nothing
+  g.EndEdit(true);
+  EXPECT_EQ(g.Cell(0, 2), burst);
+  g.MoveTo(1, 2);
+  for (char16_t unit : std::u16string(u"𠮷")) g.TypeCharacter(unit);
+  g.EndEdit(false);  // Esc gives the cell its text back
+  EXPECT_EQ(g.Cell(1, 2), u"");
+}
+
+// In the open editor: Tab, Shift+Tab, the arrows at the ends of the text,
+// Up and Down commit and move as in any string grid.
+TEST_F(GridView, TheEditorsKeysCommitAndMove) {
+  g.MoveTo(0, 1);
+  for (const std::u16string value : {u"5", u"12", u"25"}) {
+    for (char16_t unit : value) g.TypeCharacter(unit);
+    const int end = static_cast<int>(value.size());
+    EXPECT_TRUE(g.EditorKeyDown(ui::GridKey::Right, false, end, end));
+  }
+  EXPECT_EQ(g.Cell(0, 1) + u" " + g.Cell(1, 1) + u" " + g.Cell(2, 1), u"5 12 25");
+  EXPECT_EQ(g.col, 3);
+  struct Case {
+    const char* label;
+    int col, row;
+    ui::GridKey key;
+    bool shift;
+    int selStart, selEnd;  // in the text "abc"
+    bool used;
+    int toCol, toRow;
+  } cases[] = {
+      {"tab", 1, 2, ui::GridKey::Tab, false, 3, 3, true, 2, 2},
+      {"tab past the row's last cell", 3, 2, ui::GridKey::Tab, false, 0, 0, true, 0, 3},
+      {"shift+tab before the row's first cell", 0, 3, ui::GridKey::Tab, true, 0, 0, true, 3, 2},
+      {"tab on the grid's last cell stays", 3, 20, ui::GridKey::Tab, false, 0, 0, true, 3, 20},
+      {"shift+tab on the first cell stays", 0, 1, ui::GridKey::Tab, true, 0, 0, true, 0, 1},
+      {"right inside the text", 1, 2, ui::GridKey::Right, false, 1, 1, false, 1, 2},
+      {"right with the text selected", 1, 2, ui::GridKey::Right, false, 0, 3, false, 1, 2},
+      {"left at the start", 1, 2, ui::GridKey::Left, false, 0, 0, true, 0, 2},
+      {"left inside the text", 1, 2, ui::GridKey::Left, false, 2, 2, false, 1, 2},
+      {"up", 1, 2, ui::GridKey::Up, false, 1, 1, true, 1, 1},
+      {"down", 1, 2, ui::GridKey::Down, false, 1, 1, true, 1, 3},
+      {"enter", 1, 2, ui::GridKey::Enter, false, 1, 1, true, 1, 2},
+      {"home is the editor's", 1, 2, ui::GridKey::Home, false, 1, 1, false, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    g.MoveTo(c.col, c.row);
+    g.BeginEdit();
+    g.SetEditText(u"abc");
+    EXPECT_EQ(g.EditorKeyDown(c.key, c.shift, c.selStart, c.selEnd), c.used);
+    EXPECT_EQ(g.Editing(), !c.used);
+    EXPECT_EQ(g.Cell(c.col, c.row), u"abc");  // committed, or still being edited
+    EXPECT_EQ(g.col, c.toCol);
+    EXPECT_EQ(g.row, c.toRow);
+    g.EndEdit(true);
+  }
+  g.MoveTo(1, 2);
+  g.BeginEdit();
+  g.SetEditText(u"dropped");
+  EXPECT_TRUE(g.EditorKeyDown(ui::GridKey::Escape, false, 0, 0));
+  EXPECT_EQ(g.Cell(1, 2), u"abc");
 }
 
 TEST(Edit, TheLimitAppliesToTypingOnly) {

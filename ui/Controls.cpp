@@ -139,59 +139,6 @@ void PageControl::UserSelects(int index) {
   if (onChange) onChange();
 }
 
-std::u16string& StringGrid::Cell(int c, int r) {
-  if (c < 0 || c >= colCount || r < 0 || r >= rowCount) {
-    outside_.clear();
-    return outside_;
-  }
-  return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) +
-                static_cast<std::size_t>(c)];
-}
-
-const std::u16string& StringGrid::Cell(int c, int r) const {
-  static const std::u16string empty;
-  if (c < 0 || c >= colCount || r < 0 || r >= rowCount) return empty;
-  return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) +
-                static_cast<std::size_t>(c)];
-}
-
-void StringGrid::SetRowCount(int count) {
-  if (count < 1) count = 1;
-  if (editing_ && editRow_ >= count) EndEdit(true);
-  rowCount = count;
-  cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount));
-  if (row >= rowCount) row = rowCount - 1;
-  Changed();
-}
-
-void StringGrid::MoveTo(int c, int r) {
-  col = std::clamp(c, 0, colCount - 1);
-  row = std::clamp(r, fixedRows, std::max(fixedRows, rowCount - 1));
-  Changed();
-}
-
-void StringGrid::BeginEdit() {
-  if (row < fixedRows || row >= rowCount || col < 0 || col >= colCount) return;
-  EndEdit(true);
-  editing_ = true;
-  editCol_ = col;
-  editRow_ = row;
-  editOriginal_ = Cell(col, row);
-  Changed();
-}
-
-void StringGrid::SetEditText(std::u16string text) {
-  if (editing_) Cell(editCol_, editRow_) = std::move(text);
-}
-
-void StringGrid::EndEdit(bool keep) {
-  if (!editing_) return;
-  editing_ = false;
-  if (!keep) Cell(editCol_, editRow_) = std::move(editOriginal_);
-  editOriginal_.clear();
-  Changed();
-}
-
 void Form::Close() {
   if (closed) return;
   EndEditing();

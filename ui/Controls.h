@@ -130,50 +130,6 @@ class PageControl : public Control {
   ~PageControl() override;
 };
 
-// A grid of text cells with one fixed heading row; Cell(col, row). A cell is
-// edited in place: while the editor is open the cell holds what it shows, so
-// that every reader of the grid sees the text the user sees.
-class StringGrid : public Control {
- public:
-  using Control::Control;
-  int colCount = 4;
-  int rowCount = 2;
-  int defaultColWidth = 48;
-  int fixedRows = 1;
-  int row = 1;  // the current row
-  int col = 0;  // the current column
-  std::vector<int> colWidths = std::vector<int>(4, 48);
-  std::u16string hint;
-
-  // A cell outside the grid reads as empty, and what is written to it is
-  // lost: no access can fail.
-  std::u16string& Cell(int c, int r);
-  const std::u16string& Cell(int c, int r) const;
-  // Keeps the cells of the rows that stay; new rows are empty.
-  void SetRowCount(int count);
-  // Makes (c, r) the current cell, within the data rows.
-  void MoveTo(int c, int r);
-
-  // In-place editing of the current cell.
-  bool Editing() const { return editing_; }
-  int EditCol() const { return editCol_; }
-  int EditRow() const { return editRow_; }
-  void BeginEdit();
-  // What the editor shows now, kept in the cell as it is typed.
-  void SetEditText(std::u16string text);
-  // Closes the editor: `keep` leaves what was typed, else the cell gets back
-  // the text it had when the edit began.
-  void EndEdit(bool keep);
-  void EndEditing() override { EndEdit(true); }
-
- private:
-  std::vector<std::u16string> cells_ = std::vector<std::u16string>(8);
-  std::u16string outside_;
-  bool editing_ = false;
-  int editCol_ = 0, editRow_ = 0;
-  std::u16string editOriginal_;
-};
-
 class Form : public Control {
  public:
   Form() : Control(nullptr) {}

@@ -10,6 +10,7 @@
 #include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Headers.h"
 #include "ui/Controls.h"
+#include "ui/StringGrid.h"
 
 namespace ui::win32 {
 

@@ -3,10 +3,10 @@
 #include "platform/win32/Win32Headers.h"
 // after windows.h
 #include <commctrl.h>
+#include <imm.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "platform/win32/Win32Gdi.h"
@@ -24,11 +24,8 @@ struct GridState {
   explicit GridState(StringGrid& g) : grid(g) {}
   StringGrid& grid;
   HFONT font = nullptr;
-  int topRow = 1;   // the first data row shown under the heading
-  int scrollX = 0;  // pixels scrolled to the right
   HWND editor = nullptr;
-  int dragCol = -1;  // the column whose right edge is being dragged
-  int wheelDelta = 0;
+  int editorCol = -1, editorRow = -1;  // the cell the editor lies over
   HWND tooltip = nullptr;
 };
 
@@ -38,96 +35,84 @@ GridState* StateOf(HWND window) {
   return reinterpret_cast<GridState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-int Width(const StringGrid& g, int col) {
-  return col >= 0 && col < static_cast<int>(g.colWidths.size())
-             ? g.colWidths[static_cast<std::size_t>(col)]
-             : g.defaultColWidth;
-}
-
-int ColLeft(const GridState& s, int col) {
-  int x = -s.scrollX;
-  for (int c = 0; c < col; ++c) x += Width(s.grid, c) + 1;
-  return x;
-}
-
-int TotalWidth(const StringGrid& g) {
-  int total = 0;
-  for (int c = 0; c < g.colCount; ++c) total += Width(g, c) + 1;
-  return total;
-}
-
 RECT Client(HWND window) {
   RECT r;
   GetClientRect(window, &r);
   return r;
 }
 
-int VisibleRows(HWND window) {
-  const RECT r = Client(window);
-  return std::max(1, static_cast<int>((r.bottom - kGridRowHeight) / (kGridRowHeight + 1)));
+RECT ToRect(const CellBox& b) {
+  return RECT{b.left, b.top, b.right, b.bottom};
 }
 
-RECT CellRect(const GridState& s, int col, int row) {
-  const int y = row == 0 ? 0 : kGridRowHeight + 1 + (row - s.topRow) * (kGridRowHeight + 1);
-  const int x = ColLeft(s, col);
-  return RECT{x, y, x + Width(s.grid, col), y + kGridRowHeight};
-}
-
-// The cell under a point: col and row, -1 when outside; `edge` is the column
-// whose right edge is under the point within 3 pixels in the heading.
-void HitTest(const GridState& s, int x, int y, int& col, int& row, int& edge) {
-  const StringGrid& g = s.grid;
-  col = -1, row = -1, edge = -1;
-  for (int c = 0; c < g.colCount; ++c) {
-    const int left = ColLeft(s, c), right = left + Width(g, c);
-    if (y < kGridRowHeight && std::abs(x - right) <= 3) edge = c;
-    if (x >= left && x <= right) col = c;
+bool ToGridKey(WPARAM virtualKey, GridKey& key) {
+  switch (virtualKey) {
+    case VK_LEFT:
+      key = GridKey::Left;
+      return true;
+    case VK_RIGHT:
+      key = GridKey::Right;
+      return true;
+    case VK_UP:
+      key = GridKey::Up;
+      return true;
+    case VK_DOWN:
+      key = GridKey::Down;
+      return true;
+    case VK_PRIOR:
+      key = GridKey::PageUp;
+      return true;
+    case VK_NEXT:
+      key = GridKey::PageDown;
+      return true;
+    case VK_HOME:
+      key = GridKey::Home;
+      return true;
+    case VK_END:
+      key = GridKey::End;
+      return true;
+    case VK_TAB:
+      key = GridKey::Tab;
+      return true;
+    case VK_F2:
+      key = GridKey::F2;
+      return true;
+    case VK_RETURN:
+      key = GridKey::Enter;
+      return true;
+    case VK_ESCAPE:
+      key = GridKey::Escape;
+      return true;
+    default:
+      return false;
   }
-  if (y < kGridRowHeight) {
-    row = 0;
-  } else {
-    const int r = s.topRow + (y - kGridRowHeight - 1) / (kGridRowHeight + 1);
-    if (r < g.rowCount) row = r;
-  }
 }
 
-// Keeps the view within the cells and tells the scroll bars; a bar whose
-// cells all fit is hidden.
-void UpdateScroll(HWND window, GridState& s) {
-  const int dataRows = s.grid.rowCount - 1;
-  const int visible = VisibleRows(window);
-  s.topRow = std::clamp(s.topRow, 1, std::max(1, dataRows - visible + 1));
+bool KeyHeld(int virtualKey) {
+  return GetKeyState(virtualKey) < 0;
+}
+
+// Tells the model its client area and the scroll bars the model's view; a
+// bar whose cells all fit is hidden.
+void UpdateScroll(HWND window, StringGrid& g) {
+  const RECT client = Client(window);
+  g.SetViewSize(client.right, client.bottom);
   SCROLLINFO v{sizeof v,
                SIF_RANGE | SIF_PAGE | SIF_POS,
-               1,
-               std::max(1, dataRows),
-               static_cast<UINT>(visible),
-               s.topRow,
+               g.fixedRows,
+               std::max(g.fixedRows, g.rowCount - 1),
+               static_cast<UINT>(g.VisibleRows()),
+               g.topRow,
                0};
   SetScrollInfo(window, SB_VERT, &v, TRUE);
-  const int clientWidth = static_cast<int>(Client(window).right);
-  const int total = TotalWidth(s.grid);
-  s.scrollX = std::clamp(s.scrollX, 0, std::max(0, total - clientWidth));
   SCROLLINFO h{sizeof h,
                SIF_RANGE | SIF_PAGE | SIF_POS,
                0,
-               std::max(0, total - 1),
-               static_cast<UINT>(std::max(1, clientWidth)),
-               s.scrollX,
+               std::max(0, g.TotalWidth() - 1),
+               static_cast<UINT>(std::max(1, g.ViewWidth())),
+               g.scrollX,
                0};
   SetScrollInfo(window, SB_HORZ, &h, TRUE);
-}
-
-// Scrolls so that the current cell is in view.
-void ShowCurrent(HWND window, GridState& s) {
-  const StringGrid& g = s.grid;
-  const int visible = VisibleRows(window);
-  if (g.row < s.topRow) s.topRow = g.row;
-  if (g.row >= s.topRow + visible) s.topRow = g.row - visible + 1;
-  const int left = ColLeft(s, g.col) + s.scrollX, right = left + Width(g, g.col);
-  const int clientWidth = static_cast<int>(Client(window).right);
-  if (left < s.scrollX) s.scrollX = left;
-  if (right > s.scrollX + clientWidth) s.scrollX = std::min(left, right - clientWidth);
 }
 
 void Paint(HWND window, GridState& s) {
@@ -141,13 +126,13 @@ void Paint(HWND window, GridState& s) {
   SelectedObject pen(dc, lines.get());
   const StringGrid& g = s.grid;
   const bool focused = GetFocus() == window;
-  const int last = std::min(g.rowCount - 1, s.topRow + VisibleRows(window));
+  const int last = std::min(g.rowCount - 1, g.topRow + g.VisibleRows());
   auto drawRow = [&](int row) {
     for (int col = 0; col < g.colCount; ++col) {
-      RECT r = CellRect(s, col, row);
+      RECT r = ToRect(g.CellRect(col, row));
       if (r.right < 0 || r.left > client.right) continue;
-      const bool current = row == g.row && col == g.col && row > 0;
-      if (row == 0) FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+      const bool current = row == g.row && col == g.col && row >= g.fixedRows;
+      if (row < g.fixedRows) FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
       if (current) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       RECT text = r;
@@ -166,8 +151,8 @@ void Paint(HWND window, GridState& s) {
       LineTo(dc, r.right + 1, r.bottom);
     }
   };
-  drawRow(0);
-  for (int row = s.topRow; row <= last; ++row) drawRow(row);
+  for (int row = 0; row < g.fixedRows; ++row) drawRow(row);
+  for (int row = g.topRow; row <= last; ++row) drawRow(row);
 }
 
 LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -177,6 +162,7 @@ void CloseEditor(HWND window, GridState& s) {
   if (!s.editor) return;
   HWND editor = s.editor;
   s.editor = nullptr;
+  s.editorCol = s.editorRow = -1;
   const bool hadFocus = GetFocus() == editor;
   DestroyWindow(editor);
   if (hadFocus) SetFocus(window);
@@ -184,7 +170,7 @@ void CloseEditor(HWND window, GridState& s) {
 
 void OpenEditor(HWND window, GridState& s, bool caretAtEnd) {
   StringGrid& g = s.grid;
-  const RECT r = CellRect(s, g.EditCol(), g.EditRow());
+  const RECT r = ToRect(g.CellRect(g.EditCol(), g.EditRow()));
   s.editor = CreateWindowExW(
       0, L"EDIT", Wide(g.Cell(g.EditCol(), g.EditRow())), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
       r.left, r.top, r.right - r.left, r.bottom - r.top, window, nullptr,
@@ -193,6 +179,7 @@ void OpenEditor(HWND window, GridState& s, bool caretAtEnd) {
     g.EndEdit(true);
     return;
   }
+  s.editorCol = g.EditCol(), s.editorRow = g.EditRow();
   SendMessageW(s.editor, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), FALSE);
   SetWindowSubclass(s.editor, EditorProc, kEditorSubclass, reinterpret_cast<DWORD_PTR>(window));
   SetFocus(s.editor);
@@ -202,38 +189,28 @@ void OpenEditor(HWND window, GridState& s, bool caretAtEnd) {
                caretAtEnd ? length : -1);
 }
 
-// The editor as the model says: open on the cell being edited, or closed.
-void SyncEditor(HWND window, GridState& s, bool caretAtEnd = false) {
+// The editor as the model says: open over the cell being edited, or closed.
+void SyncEditor(HWND window, GridState& s, bool caretAtEnd) {
   const StringGrid& g = s.grid;
-  if (!g.Editing()) {
-    CloseEditor(window, s);
-    return;
-  }
-  if (s.editor) return;
-  ShowCurrent(window, s);
-  UpdateScroll(window, s);
+  const bool current = g.Editing() && s.editorCol == g.EditCol() && s.editorRow == g.EditRow();
+  if (s.editor && !current) CloseEditor(window, s);
+  if (!g.Editing() || s.editor) return;
+  UpdateScroll(window, s.grid);
   OpenEditor(window, s, caretAtEnd);
 }
 
-void Refresh(HWND window, GridState& s) {
-  UpdateScroll(window, s);
+// The window after the model changed: the editor, the scroll bars, the cells.
+void Render(HWND window, GridState& s, bool caretAtEnd = false) {
+  SyncEditor(window, s, caretAtEnd);
+  UpdateScroll(window, s.grid);
   InvalidateRect(window, nullptr, TRUE);
 }
 
-void MoveTo(HWND window, GridState& s, int col, int row) {
-  s.grid.EndEdit(true);
-  SyncEditor(window, s);
-  s.grid.MoveTo(col, row);
-  ShowCurrent(window, s);
-  Refresh(window, s);
-}
-
-void BeginEdit(HWND window, GridState& s, const wchar_t* typed) {
-  StringGrid& g = s.grid;
-  g.BeginEdit();
-  if (!g.Editing()) return;
-  if (typed) g.SetEditText(platform::win32::FromWide(typed, wcslen(typed)));
-  SyncEditor(window, s, typed != nullptr);
+// The selection of the editor, in UTF-16 units of its text.
+void EditorSelection(HWND editor, int& start, int& end) {
+  DWORD from = 0, to = 0;
+  SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  start = static_cast<int>(from), end = static_cast<int>(to);
 }
 
 LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -246,20 +223,18 @@ LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
       case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DefSubclassProc(editor, message, wParam, lParam);
-      case WM_KEYDOWN:
-        if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-          g.EndEdit(wParam == VK_RETURN);
-          SyncEditor(window, *s);
-          InvalidateRect(window, nullptr, TRUE);
-          return 0;
-        }
-        if (wParam == VK_UP || wParam == VK_DOWN) {
-          MoveTo(window, *s, g.col, g.row + (wParam == VK_UP ? -1 : 1));
-          return 0;
-        }
-        break;
+      case WM_KEYDOWN: {
+        GridKey key;
+        if (!ToGridKey(wParam, key)) break;
+        int start = 0, end = 0;
+        EditorSelection(editor, start, end);
+        if (!g.EditorKeyDown(key, KeyHeld(VK_SHIFT), start, end)) break;
+        Render(window, *s);
+        return 0;
+      }
       case WM_CHAR:
-        if (wParam == VK_RETURN || wParam == VK_ESCAPE) return 0;
+        // Enter, Esc and Tab act as keys; they type nothing.
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) return 0;
         break;
       case WM_KILLFOCUS: {
         const LRESULT r = DefSubclassProc(editor, message, wParam, lParam);
@@ -283,97 +258,59 @@ LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lPa
   return DefSubclassProc(editor, message, wParam, lParam);
 }
 
-void Scroll(HWND window, GridState& s, int bar, WORD request) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  GetScrollInfo(window, bar, &info);
-  const bool vertical = bar == SB_VERT;
-  int& position = vertical ? s.topRow : s.scrollX;
-  const int line = vertical ? 1 : 16;
-  const int page = vertical ? VisibleRows(window) : static_cast<int>(Client(window).right);
-  switch (request) {
+bool ToScrollRequest(WORD code, ScrollRequest& request) {
+  switch (code) {
     case SB_LINEUP:
-      position -= line;
-      break;
+      request = ScrollRequest::LineBack;
+      return true;
     case SB_LINEDOWN:
-      position += line;
-      break;
+      request = ScrollRequest::LineOn;
+      return true;
     case SB_PAGEUP:
-      position -= page;
-      break;
+      request = ScrollRequest::PageBack;
+      return true;
     case SB_PAGEDOWN:
-      position += page;
-      break;
+      request = ScrollRequest::PageOn;
+      return true;
     case SB_TOP:
-      position = 0;
-      break;
+      request = ScrollRequest::ToStart;
+      return true;
     case SB_BOTTOM:
-      position = info.nMax;
-      break;
+      request = ScrollRequest::ToEnd;
+      return true;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
-      position = info.nTrackPos;
-      break;
-    default:
-      return;
-  }
-  s.grid.EndEdit(true);
-  SyncEditor(window, s);
-  Refresh(window, s);
-}
-
-bool OnKey(HWND window, GridState& s, WPARAM key) {
-  const StringGrid& g = s.grid;
-  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  const int page = VisibleRows(window);
-  switch (key) {
-    case VK_LEFT:
-      MoveTo(window, s, g.col - 1, g.row);
-      return true;
-    case VK_RIGHT:
-      MoveTo(window, s, g.col + 1, g.row);
-      return true;
-    case VK_UP:
-      MoveTo(window, s, g.col, g.row - 1);
-      return true;
-    case VK_DOWN:
-      MoveTo(window, s, g.col, g.row + 1);
-      return true;
-    case VK_PRIOR:
-      s.topRow -= page;
-      MoveTo(window, s, g.col, g.row - page);
-      return true;
-    case VK_NEXT:
-      s.topRow += page;
-      MoveTo(window, s, g.col, g.row + page);
-      return true;
-    case VK_HOME:
-      MoveTo(window, s, 0, ctrl ? 1 : g.row);
-      return true;
-    case VK_END:
-      MoveTo(window, s, g.colCount - 1, ctrl ? g.rowCount - 1 : g.row);
-      return true;
-    case VK_F2:
-      BeginEdit(window, s, nullptr);
+      request = ScrollRequest::Thumb;
       return true;
     default:
       return false;
   }
 }
 
-void OnWheel(HWND window, GridState& s, int delta) {
-  UINT lines = 3;
-  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  if (lines == WHEEL_PAGESCROLL) lines = static_cast<UINT>(VisibleRows(window));
-  s.wheelDelta += delta;
-  const int notches = s.wheelDelta / WHEEL_DELTA;
-  if (notches == 0) return;
-  s.wheelDelta -= notches * WHEEL_DELTA;
-  s.topRow -= notches * static_cast<int>(lines);
-  s.grid.EndEdit(true);
-  SyncEditor(window, s);
-  Refresh(window, s);
+void OnScroll(HWND window, GridState& s, int bar, WORD code) {
+  ScrollRequest request;
+  if (!ToScrollRequest(code, request)) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  GetScrollInfo(window, bar, &info);
+  s.grid.Scroll(bar == SB_VERT, request, info.nTrackPos);
+  Render(window, s);
+}
+
+// The input method's composition window opens over the current cell, where
+// the characters it delivers will go.
+void PlaceComposition(HWND window, GridState& s) {
+  HIMC context = ImmGetContext(window);
+  if (!context) return;
+  const CellBox cell = s.grid.CellRect(s.grid.col, s.grid.row);
+  COMPOSITIONFORM form{};
+  form.dwStyle = CFS_POINT;
+  form.ptCurrentPos = POINT{cell.left + 2, cell.top + 2};
+  ImmSetCompositionWindow(context, &form);
+  LOGFONTW font{};
+  if (s.font && GetObjectW(s.font, sizeof font, &font)) ImmSetCompositionFontW(context, &font);
+  ImmReleaseContext(window, context);
 }
 
 void CreateTooltip(HWND window, GridState& s) {
@@ -392,6 +329,13 @@ void CreateTooltip(HWND window, GridState& s) {
   SendMessageW(s.tooltip, TTM_SETMAXTIPWIDTH, 0, 300);
 }
 
+int X(LPARAM lParam) {
+  return static_cast<short>(LOWORD(lParam));
+}
+int Y(LPARAM lParam) {
+  return static_cast<short>(HIWORD(lParam));
+}
+
 LRESULT GridMessage(HWND window, GridState& s, UINT message, WPARAM wParam, LPARAM lParam,
                     bool& handled) {
   handled = true;
@@ -404,7 +348,7 @@ LRESULT GridMessage(HWND window, GridState& s, UINT message, WPARAM wParam, LPAR
       s.font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_SIZE:
-      Refresh(window, s);
+      Render(window, s);
       return 0;
     case WM_PAINT:
       Paint(window, s);
@@ -419,74 +363,77 @@ LRESULT GridMessage(HWND window, GridState& s, UINT message, WPARAM wParam, LPAR
       if (reinterpret_cast<HWND>(lParam) == s.editor && s.editor && HIWORD(wParam) == EN_CHANGE)
         g.SetEditText(WindowText(s.editor));
       return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
       SetFocus(window);
-      int col, row, edge;
-      HitTest(s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), col, row,
-              edge);
-      if (edge >= 0) {
-        g.EndEdit(true);
-        SyncEditor(window, s);
-        s.dragCol = edge;
-        SetCapture(window);
-      } else if (col >= 0 && row >= 1) {
-        MoveTo(window, s, col, row);
-      }
+      g.MouseDown(X(lParam), Y(lParam));
+      if (g.Dragging()) SetCapture(window);
+      Render(window, s);
       return 0;
-    }
     case WM_MOUSEMOVE:
-      if (s.dragCol >= 0) {
-        const int x = static_cast<short>(LOWORD(lParam));
-        g.colWidths[static_cast<std::size_t>(s.dragCol)] = std::max(8, x - ColLeft(s, s.dragCol));
-        Refresh(window, s);
+      if (g.Dragging()) {
+        g.MouseMove(X(lParam));
+        Render(window, s);
       }
       return 0;
     case WM_LBUTTONUP:
-      if (s.dragCol >= 0) {
-        s.dragCol = -1;
+      if (g.Dragging()) {
+        g.MouseUp();
         ReleaseCapture();
       }
+      return 0;
+    case WM_CAPTURECHANGED:
+      g.MouseUp();
       return 0;
     case WM_SETCURSOR: {
       POINT p;
       GetCursorPos(&p);
       ScreenToClient(window, &p);
-      int col, row, edge;
-      HitTest(s, p.x, p.y, col, row, edge);
-      if (edge >= 0 || s.dragCol >= 0) {
+      if (g.HitTest(p.x, p.y).edge >= 0 || g.Dragging()) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         return TRUE;
       }
       handled = false;
       return 0;
     }
-    case WM_LBUTTONDBLCLK: {
-      int col, row, edge;
-      HitTest(s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), col, row,
-              edge);
-      if (col >= 0 && row >= 1) {
-        MoveTo(window, s, col, row);
-        BeginEdit(window, s, nullptr);
-      }
+    case WM_LBUTTONDBLCLK:
+      g.DoubleClick(X(lParam), Y(lParam));
+      Render(window, s);
+      return 0;
+    case WM_KEYDOWN: {
+      GridKey key;
+      handled = ToGridKey(wParam, key) && g.KeyDown(key, KeyHeld(VK_CONTROL));
+      if (handled) Render(window, s);
       return 0;
     }
-    case WM_KEYDOWN:
-      handled = OnKey(window, s, wParam);
-      return 0;
+    // Characters typed, pasted or delivered by an input method, however many
+    // and however fast: the first on a cell not being edited opens the editor
+    // with it; the rest go into that editor at its caret, in order.
     case WM_CHAR:
-      if (wParam >= 0x20) {
-        const wchar_t typed[2] = {static_cast<wchar_t>(wParam), 0};
-        BeginEdit(window, s, typed);
+    case WM_IME_CHAR:
+      if (s.editor && g.Editing()) {
+        SendMessageW(s.editor, WM_CHAR, wParam, lParam);
+      } else if (g.TypeCharacter(static_cast<char16_t>(wParam))) {
+        Render(window, s, true);
       }
       return 0;
-    case WM_MOUSEWHEEL:
-      OnWheel(window, s, GET_WHEEL_DELTA_WPARAM(wParam));
+    case WM_IME_STARTCOMPOSITION:
+      PlaceComposition(window, s);
+      handled = false;
       return 0;
+    case WM_MOUSEWHEEL: {
+      UINT lines = 3;
+      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      // A page a notch (WHEEL_PAGESCROLL) is the model's negative count.
+      g.Wheel(GET_WHEEL_DELTA_WPARAM(wParam),
+              lines == WHEEL_PAGESCROLL ? -1 : static_cast<int>(std::min<UINT>(lines, 1000)));
+      Render(window, s);
+      return 0;
+    }
     case WM_VSCROLL:
-      Scroll(window, s, SB_VERT, LOWORD(wParam));
+      OnScroll(window, s, SB_VERT, LOWORD(wParam));
       return 0;
     case WM_HSCROLL:
-      Scroll(window, s, SB_HORZ, LOWORD(wParam));
+      OnScroll(window, s, SB_HORZ, LOWORD(wParam));
       return 0;
     default:
       handled = false;
@@ -512,8 +459,8 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (s && message == cellRectMessage) {
       const int col = LOWORD(wParam), row = HIWORD(wParam);
       if (col >= s->grid.colCount || row >= s->grid.rowCount) return 0;
-      const RECT r = CellRect(*s, col, row);
-      auto field = [](LONG v, int shift) {
+      const CellBox r = s->grid.CellRect(col, row);
+      auto field = [](int v, int shift) {
         return static_cast<LRESULT>(static_cast<std::uint16_t>(v)) << shift;
       };
       return field(r.left, 0) | field(r.top, 16) | field(r.right, 32) | field(r.bottom, 48);
@@ -542,10 +489,7 @@ bool RegisterGridClass(HINSTANCE instance) {
 }
 
 void SyncGridWindow(HWND window) {
-  GridState* s = StateOf(window);
-  if (!s) return;
-  SyncEditor(window, *s);
-  Refresh(window, *s);
+  if (GridState* s = StateOf(window)) Render(window, *s);
 }
 
 }  // namespace ui::win32

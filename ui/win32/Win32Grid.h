@@ -1,19 +1,18 @@
-// A small string-grid window of ours: one fixed heading row, grid lines, a
-// current cell with a focus mark, columns the user resizes by dragging their
-// edge in the heading, cells edited in place (double-click, F2 or typing;
-// Enter keeps, Esc drops), the arrow keys, PgUp/PgDn, Home/End and
-// Ctrl+Home/Ctrl+End, the mouse wheel, both scroll bars when the cells do
-// not fit (the thumb scrolls live) and a tooltip. The window is created with
-// its StringGrid as the creation parameter; the grid's state is the model's.
+// The window of our string grid: it paints the model (heading, grid lines,
+// the current cell with a focus mark), shows both scroll bars when the cells
+// do not fit (the thumb scrolls live), hosts the cell editor (an edit control
+// over the cell), places the input method's composition window at the
+// current cell and shows a tooltip. Keys, characters, the wheel, the scroll
+// bars and the mouse go to the model, which decides what they do. The window
+// is created with its StringGrid as the creation parameter.
 #pragma once
 
 #include "platform/win32/Win32Headers.h"
-#include "ui/Controls.h"
+#include "ui/StringGrid.h"
 
 namespace ui::win32 {
 
 inline constexpr const wchar_t* kGridClass = L"TolvarGrid";
-inline constexpr int kGridRowHeight = 24;
 
 // The name of a message another program may send a grid window (tests that
 // click a cell): wParam holds the column (low word) and row (high word); the
