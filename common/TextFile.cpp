@@ -311,19 +311,22 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
   return ForEachFileLine(path, detected, sink);
 }
 
+std::u16string DecodeText(std::string_view bytes, TextEncoding& detected, WithoutMark rule) {
+  if (rule == WithoutMark::Utf8WhenValid && EncodingOfBytes(bytes) == TextEncoding::Ansi &&
+      platform::ShapeOfUtf8(bytes) == platform::Utf8Shape::Utf8) {
+    detected = TextEncoding::Utf8;
+    return platform::Utf8ToUtf16(bytes);
+  }
+  return DecodeText(bytes, detected);
+}
+
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected,
                   WithoutMark rule) {
   text.clear();
   detected = TextEncoding::Ansi;
   std::string bytes;
   if (path.empty() || !ReadAsLastSaved(path, bytes)) return false;
-  if (rule == WithoutMark::Utf8WhenValid && EncodingOfBytes(bytes) == TextEncoding::Ansi &&
-      platform::ShapeOfUtf8(bytes) == platform::Utf8Shape::Utf8) {
-    detected = TextEncoding::Utf8;
-    text = platform::Utf8ToUtf16(bytes);
-    return true;
-  }
-  text = DecodeText(bytes, detected);
+  text = DecodeText(bytes, detected, rule);
   return true;
 }
 

@@ -73,9 +73,14 @@ void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink
 
 // How a file without a mark is read: in the ANSI code page, as the host's
 // files are; or, for files a user may have saved from an editor in UTF-8
-// without a mark, as UTF-8 when the bytes are valid UTF-8 and not only ASCII
-// (text in code page 932 beyond ASCII is practically never valid UTF-8).
+// without a mark, as UTF-8 when the bytes are valid UTF-8 and hold a
+// sequence of three or more bytes. Japanese text in UTF-8 always does; code
+// page 932 text may be valid UTF-8 by chance (half-width katakana ﾃｽ is
+// C3 BD, "ý"), but then only in two-byte sequences, and stays code page 932.
 enum class WithoutMark { Ansi, Utf8WhenValid };
+
+// Decodes a file's bytes by its mark, and a file without one by `rule`.
+std::u16string DecodeText(std::string_view bytes, TextEncoding& detected, WithoutMark rule);
 
 // Reads and decodes a whole file, as its last save left it whole (a write in
 // place cut short is read from its journal). False when it is missing or

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ScreenRect.h"
+
 namespace platform {
 
 // A window handle; 0 is no window.
@@ -28,6 +30,12 @@ class Desktop {
   virtual bool IsMinimised(WindowHandle window) = 0;
   virtual void Restore(WindowHandle window) = 0;
   virtual void BringToFront(WindowHandle window) = 0;
+  // The window the user works in now, which keyboard input reaches; 0 for
+  // none. Another program's window comes to the front some time after it
+  // was brought there.
+  virtual WindowHandle Foreground() = 0;
+  // The window's outer rectangle on the screen; empty when it is gone.
+  virtual ScreenRect Bounds(WindowHandle window) = 0;
 };
 
 // A desktop with no windows: every search finds nothing.
@@ -43,6 +51,8 @@ class EmptyDesktop : public Desktop {
   bool IsMinimised(WindowHandle) override { return false; }
   void Restore(WindowHandle) override {}
   void BringToFront(WindowHandle) override {}
+  WindowHandle Foreground() override { return 0; }
+  ScreenRect Bounds(WindowHandle) override { return {}; }
 };
 
 }  // namespace platform

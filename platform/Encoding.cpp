@@ -1,5 +1,6 @@
 #include "platform/Encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/AsciiRun.h"
@@ -79,7 +80,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
 Utf8Shape ShapeOfUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  bool ascii = true;
+  Utf8Shape shape = Utf8Shape::Ascii;
   for (std::size_t i = 0; i < n;) {
     if (p[i] < 0x80) {
       ++i;
@@ -88,10 +89,10 @@ Utf8Shape ShapeOfUtf8(std::string_view bytes) {
     char32_t cp = 0;
     const int len = DecodeSequence(p, n, i, cp);
     if (len < 0) return Utf8Shape::Invalid;
-    ascii = false;
+    shape = len >= 3 ? Utf8Shape::Utf8 : std::max(shape, Utf8Shape::TwoByteOnly);
     i += static_cast<std::size_t>(len);
   }
-  return ascii ? Utf8Shape::Ascii : Utf8Shape::Utf8;
+  return shape;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

@@ -8,9 +8,11 @@
 namespace platform {
 
 std::u16string Utf8ToUtf16(std::string_view bytes);
-// Whether bytes are plain ASCII, valid UTF-8 with other characters, or no
-// valid UTF-8 at all.
-enum class Utf8Shape { Ascii, Utf8, Invalid };
+// Whether bytes are plain ASCII; valid UTF-8 whose other characters are all
+// two-byte sequences (U+0080 to U+07FF, as code page 932 bytes may happen to
+// be: half-width katakana ﾃｽ is C3 BD); valid UTF-8 with a sequence of three
+// or more bytes (as Japanese text in UTF-8 always has); or no valid UTF-8.
+enum class Utf8Shape { Ascii, TwoByteOnly, Utf8, Invalid };
 Utf8Shape ShapeOfUtf8(std::string_view bytes);
 // A lone surrogate is written as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

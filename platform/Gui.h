@@ -6,15 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/ScreenRect.h"
 
-// A rectangle in screen pixels; right and bottom lie just outside.
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool operator==(const ScreenRect&) const = default;
-};
+namespace platform {
 
 // The form's font: every control of the tool and every measurement of text
 // uses it.
@@ -34,17 +28,22 @@ class Gui {
   // The work area (the screen without the taskbar) of the monitor nearest
   // to `window`.
   virtual ScreenRect WorkAreaNearest(const ScreenRect& window) = 0;
+  // How far a window opened over another is moved right and down, as the
+  // system cascades windows: the height of a title bar with its frame.
+  virtual int CascadeStep() = 0;
 };
 
 // Without a desktop: nobody answers Yes, messages go nowhere, widths are
 // estimated from the display width of the text (7 pixels per half-width
-// unit, 13 otherwise), and there is one screen of `workArea`.
+// unit, 13 otherwise), there is one screen of `workArea`, and windows
+// cascade by 26 pixels.
 class HeadlessGui : public Gui {
  public:
   bool ConfirmYesNo(std::u16string_view) override { return false; }
   void ShowError(std::u16string_view) override {}
   int TextWidth(std::u16string_view text) override;
   ScreenRect WorkAreaNearest(const ScreenRect&) override { return workArea; }
+  int CascadeStep() override { return 26; }
   ScreenRect workArea{0, 0, 1920, 1040};
 };
 

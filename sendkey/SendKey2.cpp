@@ -15,6 +15,11 @@ constexpr std::u16string_view kNoName = u"無題";
 constexpr std::u16string_view kBlockEditStart = u"◆◆◆ブロック図形【";
 constexpr std::u16string_view kBlockEditEnd = u"】編集中◆◆◆";
 
+// How long a target may take to come to the front, and how often the
+// foreground is looked at meanwhile.
+constexpr double kFrontBound = 2.0;
+constexpr double kFrontPoll = 0.01;
+
 bool Contains(std::u16string_view text, std::u16string_view part) {
   return FindText(part, text) >= 0;
 }
@@ -25,6 +30,22 @@ std::u16string SoughtDrawingName(std::u16string_view drawingFile) {
   const std::u16string name =
       UpperText(cut == std::u16string_view::npos ? drawingFile : drawingFile.substr(cut + 1));
   return name.empty() ? std::u16string(kNoName) : name;
+}
+
+// Another program's window comes to the front some time after it was
+// brought there, and keys sent before then reach the window that was in
+// front. Waits until `window` is in front, at most kFrontBound seconds: where
+// the system refuses the activation the keys go where the focus is, as they
+// always did. False when the user holds Esc.
+bool WaitUntilInFront(platform::WindowHandle window) {
+  platform::Services& p = platform::Current();
+  const double end = p.clock->NowSeconds() + kFrontBound;
+  while (p.desktop->Foreground() != window) {
+    if (EscPressed()) return false;
+    if (p.clock->NowSeconds() > end) return true;
+    p.clock->Wait(kFrontPoll);
+  }
+  return true;
 }
 
 }  // namespace
@@ -68,5 +89,5 @@ void SendKeys(std::u16string_view keys) {
   desktop.Show(TargetWnd);
   if (desktop.IsMinimised(TargetWnd)) desktop.Restore(TargetWnd);
   desktop.BringToFront(TargetWnd);
-  PlayKeyString(keys);
+  if (WaitUntilInFront(TargetWnd)) PlayKeyString(keys);
 }

@@ -33,7 +33,8 @@ bool FindHostWindow(std::u16string_view drawingFile);
 bool FindWindowByCaption(platform::WindowHandle parent, std::u16string_view caption,
                          platform::WindowHandle& found);
 
-// Shows, restores and brings TargetWnd to the front, then plays the key
-// string into whatever window has the focus. Does nothing when TargetWnd is 0
-// or no longer exists.
+// Shows, restores and brings TargetWnd to the front, waits until it is in
+// front (a second or two at most; Esc ends it and the keys stay unsent), then
+// plays the key string into whatever window has the focus. Does nothing
+// when TargetWnd is 0 or no longer exists.
 void SendKeys(std::u16string_view keys);

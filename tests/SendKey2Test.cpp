@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/SimPlatform.h"
+#include "sendkey/SendKey1.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -96,6 +97,55 @@ TEST(SendKey2, SendKeysActivatesTheTargetFirst) {
                                                SimEvent::Up('A', host)};
   EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
   EXPECT_FALSE(sim.desktop.Find(host)->minimised);
+}
+
+// Another program's window comes to the front some polls after it was
+// brought there: no key is sent before it is in front, then the key wait.
+TEST(SendKey2, SendKeysWaitsUntilTheTargetIsInFront) {
+  platform::sim::SimPlatform sim;
+  ScopedTargetWnd restore(0);
+  ScopedKeyWait wait(0.2);
+  const WindowHandle host = sim.desktop.Add({u"無題 - jw_win"});
+  TargetWnd = host;
+  sim.desktop.frontAfterLooks = 4;
+  SendKeys(u"a");
+  const SimEvent poll = SimEvent::WaitOf(0.01);
+  const platform::sim::SimEventLog expected = {SimEvent::Activation(Kind::Show, host),
+                                               SimEvent::Activation(Kind::Foreground, host),
+                                               poll,
+                                               poll,
+                                               poll,
+                                               SimEvent::WaitOf(0.2),
+                                               SimEvent::Down('A', host),
+                                               SimEvent::Up('A', host),
+                                               SimEvent::Up('A', host)};
+  EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
+  EXPECT_EQ(sim.desktop.ForegroundLooks(), 4);
+  EXPECT_EQ(sim.keyboard.EscPolls(), 4);  // three while waiting, one in the key wait
+}
+
+// A window that never comes to the front (a system that refuses the
+// activation) is waited for two seconds; then the keys go where the focus
+// is, as before. Esc held while waiting sends nothing.
+TEST(SendKey2, TheWaitForTheFrontIsBoundedAndEscEndsIt) {
+  for (bool esc : {false, true}) {
+    SCOPED_TRACE(esc ? "Esc" : "never in front");
+    platform::sim::SimPlatform sim;
+    ScopedTargetWnd restore(0);
+    ScopedKeyWait wait(0);
+    TargetWnd = sim.desktop.Add({u"無題 - jw_win"});
+    sim.desktop.frontAfterLooks = -1;
+    sim.keyboard.EscRule([esc](int poll) { return esc && poll == 50; });
+    SendKeys(u"a");
+    double waited = 0;
+    int keys = 0;
+    for (const SimEvent& e : sim.log) {
+      if (e.kind == Kind::Wait) waited += e.seconds;
+      if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) ++keys;
+    }
+    EXPECT_NEAR(waited, esc ? 0.49 : 2.0, 0.015);
+    EXPECT_EQ(keys, esc ? 0 : 3);
+  }
 }
 
 TEST(SendKey2, SendKeysWithoutATargetDoesNothing) {

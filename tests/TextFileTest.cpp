@@ -80,6 +80,31 @@ TEST(TextFile, TheMarkSelectsTheEncoding) {
   }
 }
 
+// A file without a mark that a user may have saved from an editor: UTF-8
+// only when the bytes are valid UTF-8 with a sequence of three or more bytes.
+TEST(TextFile, WithoutAMarkUtf8OnlyWhenItHoldsALongSequence) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    TextEncoding encoding;
+    std::u16string_view text;
+  } cases[] = {
+      {"Japanese in UTF-8", "\xE5\xA4\x96\xE5\xA3\x81 3", TextEncoding::Utf8, u"外壁 3"},
+      {"four bytes", "\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600"},
+      {"two bytes after three", "\xE7\xB7\x9A\xC3\xBD", TextEncoding::Utf8, u"線ý"},
+      {"half-width katakana in 932, valid UTF-8 by chance", "\xC3\xBD", TextEncoding::Ansi, u"ﾃｽ"},
+      {"Japanese in 932", "\x8A\x4F\x95\xC7", TextEncoding::Ansi, u"外壁"},
+      {"only ASCII", "abc", TextEncoding::Ansi, u"abc"},
+      {"a long sequence cut short is 932 text", "\xE5\xA4", TextEncoding::Ansi, u"螟"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TextEncoding detected;
+    EXPECT_EQ(Narrow(DecodeText(c.bytes, detected, WithoutMark::Utf8WhenValid)), Narrow(c.text));
+    EXPECT_EQ(detected, c.encoding);
+  }
+}
+
 TEST(TextFile, SavesWithCrLfAfterEveryLine) {
   const Lines lines = {u"50", u"", u"線属性"};
   EXPECT_EQ(EncodeLines(lines, TextEncoding::Utf8),

@@ -16,6 +16,7 @@ void SimDesktop::Close(WindowHandle window) {
   for (WindowHandle h : closing) {
     std::erase_if(windows_, [h](const SimWindow& w) { return w.handle == h; });
     if (foreground_ == h) foreground_ = 0;
+    if (coming_ == h) coming_ = 0;
   }
 }
 
@@ -81,7 +82,27 @@ void SimDesktop::Restore(WindowHandle window) {
 
 void SimDesktop::BringToFront(WindowHandle window) {
   log_.push_back(SimEvent::Activation(SimEvent::Kind::Foreground, window));
-  if (Find(window)) foreground_ = window;
+  if (!Find(window)) return;
+  if (frontAfterLooks == 0) {
+    foreground_ = window;
+    return;
+  }
+  coming_ = window;
+  looksUntilFront_ = frontAfterLooks;
+}
+
+WindowHandle SimDesktop::Foreground() {
+  ++looks_;
+  if (coming_ && looksUntilFront_ > 0 && --looksUntilFront_ == 0) {
+    if (Find(coming_)) foreground_ = coming_;
+    coming_ = 0;
+  }
+  return foreground_;
+}
+
+ScreenRect SimDesktop::Bounds(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w ? w->bounds : ScreenRect{};
 }
 
 }  // namespace platform::sim

@@ -1,6 +1,7 @@
 // An in-memory desktop: windows with a handle, title, owner, parent,
-// visibility and minimised state, enumerated in the order they were added.
-// Activation calls are recorded in the event log and move the foreground.
+// visibility, minimised state and place, enumerated in the order they were
+// added. Activation calls are recorded in the event log and move the
+// foreground, at once or after some looks at it.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ struct SimWindow {
   WindowHandle parent = 0;  // 0 for a top-level window
   bool visible = true;
   bool minimised = false;
+  ScreenRect bounds{};
   WindowHandle handle = 0;  // given by Add
 };
 
@@ -29,7 +31,13 @@ class SimDesktop : public Desktop {
   // Closes a window and its descendants; their handles no longer exist.
   void Close(WindowHandle window);
   SimWindow* Find(WindowHandle window);
-  WindowHandle Foreground() const { return foreground_; }
+  // The window in front now, without counting as a look.
+  WindowHandle InFront() const { return foreground_; }
+  // A window brought to the front gets there only at this many-th look at
+  // the foreground (another program's window comes asynchronously); 0 for
+  // at once, a negative number for never.
+  int frontAfterLooks = 0;
+  int ForegroundLooks() const { return looks_; }
 
   void ForEachTopLevel(const WindowVisitor& visit) override;
   void ForEachDescendant(WindowHandle parent, const WindowVisitor& visit) override;
@@ -41,6 +49,8 @@ class SimDesktop : public Desktop {
   bool IsMinimised(WindowHandle window) override;
   void Restore(WindowHandle window) override;
   void BringToFront(WindowHandle window) override;
+  WindowHandle Foreground() override;
+  ScreenRect Bounds(WindowHandle window) override;
 
  private:
   bool VisitChildren(WindowHandle parent, const WindowVisitor& visit);
@@ -49,6 +59,9 @@ class SimDesktop : public Desktop {
   std::vector<SimWindow> windows_;
   WindowHandle nextHandle_ = 0x100;
   WindowHandle foreground_ = 0;
+  WindowHandle coming_ = 0;  // brought to the front, not there yet
+  int looksUntilFront_ = 0;
+  int looks_ = 0;
 };
 
 }  // namespace platform::sim

@@ -17,7 +17,7 @@ bool SimClock::WaitUnless(double seconds, const std::function<bool()>& stop) {
 }
 
 void SimKeyboard::SendKeyEvent(std::uint8_t virtualKey, bool keyUp) {
-  const WindowHandle front = desktop_.Foreground();
+  const WindowHandle front = desktop_.InFront();
   log_.push_back(keyUp ? SimEvent::Up(virtualKey, front) : SimEvent::Down(virtualKey, front));
   if (onEvent_) onEvent_(log_.back());
 }

@@ -70,6 +70,10 @@ class Win32Gui : public Gui {
     }
     return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
   }
+  int CascadeStep() override {
+    return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME) +
+           GetSystemMetrics(SM_CXPADDEDBORDER);
+  }
 
  private:
   struct Measuring {

@@ -59,4 +59,14 @@ void Win32Desktop::BringToFront(WindowHandle window) {
   SetForegroundWindow(H(window));
 }
 
+WindowHandle Win32Desktop::Foreground() {
+  return reinterpret_cast<WindowHandle>(GetForegroundWindow());
+}
+
+ScreenRect Win32Desktop::Bounds(WindowHandle window) {
+  RECT r{};
+  if (!GetWindowRect(H(window), &r)) return {};
+  return {r.left, r.top, r.right, r.bottom};
+}
+
 }  // namespace platform

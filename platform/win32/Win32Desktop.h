@@ -17,6 +17,8 @@ class Win32Desktop : public Desktop {
   bool IsMinimised(WindowHandle window) override;
   void Restore(WindowHandle window) override;
   void BringToFront(WindowHandle window) override;
+  WindowHandle Foreground() override;
+  ScreenRect Bounds(WindowHandle window) override;
 };
 
 }  // namespace platform
