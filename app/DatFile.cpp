@@ -2,12 +2,16 @@
 // grid's column widths and the purpose table, one value per line.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Unit1.h"
 #include "common/FileSave.h"
 #include "common/MyFunc.h"
+#include "common/SaveJournal.h"
 #include "common/TextFile.h"
 #include "platform/Services.h"
 #include "sendkey/SendKey1.h"
@@ -23,6 +27,67 @@ std::u16string AsInteger(std::u16string_view text) {
 std::u16string WithoutLineBreaks(std::u16string name) {
   std::erase_if(name, [](char16_t u) { return u == u'\r' || u == u'\n'; });
   return name;
+}
+
+// What reading the head of the file leaves for the purposes after it.
+struct HeadReading {
+  TForm1& form;
+  int announced = 1;  // the purposes line 10 announces, at least 1
+};
+
+// One row per line of the file's head: its number, what it holds, how the
+// line is applied and how the value is written. Loading and saving both walk
+// these rows, so that the two cannot drift apart.
+struct HeadLine {
+  int number;
+  const char* holds;
+  void (*read)(HeadReading&, std::u16string_view line);
+  std::u16string (*write)(const TForm1&);
+};
+
+template <int kCol>
+void ReadColWidth(HeadReading& r, std::u16string_view line) {
+  r.form.SG1.SetColWidth(kCol, ToInt(line));
+}
+template <int kCol>
+std::u16string WriteColWidth(const TForm1& f) {
+  return IntToText(f.SG1.ColWidth(kCol));
+}
+
+constexpr HeadLine kHeadLines[] = {
+    {1, "window left edge", [](HeadReading& r, std::u16string_view l) { r.form.left = ToInt(l); },
+     [](const TForm1& f) { return IntToText(f.left); }},
+    {2, "window top edge", [](HeadReading& r, std::u16string_view l) { r.form.top = ToInt(l); },
+     [](const TForm1& f) { return IntToText(f.top); }},
+    {3, "window outer width",
+     [](HeadReading& r, std::u16string_view l) { r.form.width = ToInt(l); },
+     [](const TForm1& f) { return IntToText(f.width); }},
+    {4, "window outer height",
+     [](HeadReading& r, std::u16string_view l) { r.form.height = ToInt(l); },
+     [](const TForm1& f) { return IntToText(f.height); }},
+    {5, "key wait in seconds",
+     [](HeadReading&, std::u16string_view l) { KeyWait = std::abs(ToFloat(l)); },
+     [](const TForm1&) { return FloatToText(KeyWait); }},
+    {6, "width of column 0 (name)", ReadColWidth<0>, WriteColWidth<0>},
+    {7, "width of column 1 (line colour)", ReadColWidth<1>, WriteColWidth<1>},
+    {8, "width of column 2 (line type)", ReadColWidth<2>, WriteColWidth<2>},
+    {9, "width of column 3 (line width)", ReadColWidth<3>, WriteColWidth<3>},
+    {10, "number of purposes",
+     [](HeadReading& r, std::u16string_view l) { r.announced = std::max(1, ToInt(l)); },
+     [](const TForm1& f) { return IntToText(f.SG1.rowCount - 1); }},
+};
+
+constexpr bool NumberedInOrder() {
+  int expected = 1;
+  for (const HeadLine& line : kHeadLines)
+    if (line.number != expected++) return false;
+  return true;
+}
+static_assert(NumberedInOrder(), "the head's rows are lines 1, 2, 3, ... in order");
+constexpr long long kHeadLength = static_cast<long long>(std::size(kHeadLines));
+
+std::size_t Digest(std::string_view bytes) {
+  return std::hash<std::string_view>{}(bytes);
 }
 
 // Why a save failed, in the tool's language; the system's own words come
@@ -57,59 +122,45 @@ void TForm1::OpenDatFile() {
     SG1.SetRowCount(2);
   };
   defaults();
+  datFileRead_ = false;
   const std::vector<int> builtWidths = SG1.colWidths;
   try {
     std::u16string text;
-    TextEncoding encoding;
-    // Notepad saves UTF-8 without a mark: such a file keeps its names.
-    if (!SafeFileExists(DatFile) ||
-        !ReadTextFile(DatFile, text, encoding, WithoutMark::Utf8WhenValid)) {
-      Changed();
-      return;
+    {
+      std::string bytes;
+      // As the last save left it whole: a write in place cut short is read
+      // from its journal.
+      if (!SafeFileExists(DatFile) || !ReadAsLastSaved(DatFile, bytes)) {
+        Changed();
+        return;
+      }
+      datFileRead_ = true;
+      datFileDigest_ = Digest(bytes);
+      TextEncoding encoding;
+      // Notepad saves UTF-8 without a mark: such a file keeps its names.
+      text = DecodeText(bytes, encoding, WithoutMark::Utf8WhenValid);
     }
     // Rows are added as the file's purposes arrive; the count of line 10
     // bounds them. Rows it announces beyond the purposes present are empty,
     // and there are at most as many rows as a quarter of the file's lines
     // (plus one): a corrupt count can neither drop a purpose nor exhaust
     // memory.
-    int announced = 1;
+    HeadReading head{*this};
     long long number = 0;
     ForEachLine(text, [&](std::u16string_view line) {
       ++number;
-      if (number <= 9) {
-        switch (number) {
-          case 1:
-            left = ToInt(line);
-            break;
-          case 2:
-            top = ToInt(line);
-            break;
-          case 3:
-            width = ToInt(line);
-            break;
-          case 4:
-            height = ToInt(line);
-            break;
-          case 5:
-            KeyWait = std::abs(ToFloat(line));
-            break;
-          default:
-            SG1.colWidths[static_cast<std::size_t>(number - 6)] = ToInt(line);
-        }
+      if (number <= kHeadLength) {
+        kHeadLines[number - 1].read(head, line);
         return;
       }
-      if (number == 10) {
-        announced = std::max(1, ToInt(line));
-        return;
-      }
-      const long long row = (number - 11) / 4 + 1;
-      const int col = static_cast<int>((number - 11) % 4);
-      if (row > announced) return;  // beyond the rows line 10 announced
+      const long long row = (number - kHeadLength - 1) / 4 + 1;
+      const int col = static_cast<int>((number - kHeadLength - 1) % 4);
+      if (row > head.announced) return;  // beyond the rows line 10 announced
       if (row >= SG1.rowCount) SG1.SetRowCount(static_cast<int>(row) + 1);
       SG1.Cell(col, static_cast<int>(row)) = col == 0 ? std::u16string(line) : AsInteger(line);
     });
     const long long rows =
-        std::min<long long>(announced, std::max<long long>(SG1.rowCount - 1, number / 4 + 1));
+        std::min<long long>(head.announced, std::max<long long>(SG1.rowCount - 1, number / 4 + 1));
     if (rows + 1 > SG1.rowCount) SG1.SetRowCount(static_cast<int>(rows) + 1);
   } catch (const std::bad_alloc&) {
     // A file too large for the memory at hand: the defaults apply, as for
@@ -130,36 +181,53 @@ void TForm1::KeepOnScreen() {
   left = std::clamp(left, -kFar, kFar), top = std::clamp(top, -kFar, kFar);
   width = std::clamp(width, kMinWidth, kFar), height = std::clamp(height, kMinHeight, kFar);
   const platform::ScreenRect area = gui.WorkAreaNearest({left, top, left + width, top + height});
+  // As the system places a saved placement: no larger than the work area,
+  // and wholly inside it, so that the title bar and OK are within reach.
   width = std::min(width, std::max(kMinWidth, area.Width()));
   height = std::min(height, std::max(kMinHeight, area.Height()));
-  // The window is within reach when its title bar is: its top edge on the
-  // work area, and a good part of its width over it.
-  constexpr int kGrip = 40;
-  const bool reachable = top >= area.top && top + kGrip <= area.bottom &&
-                         left + width - kGrip >= area.left && left + kGrip <= area.right;
-  if (!reachable) {
-    left = std::clamp(left, area.left, std::max(area.left, area.right - width));
-    top = std::clamp(top, area.top, std::max(area.top, area.bottom - height));
-  }
+  left = std::clamp(left, area.left, std::max(area.left, area.right - width));
+  top = std::clamp(top, area.top, std::max(area.top, area.bottom - height));
   for (int& w : SG1.colWidths)
     if (w < kMinColumnWidth || w > area.Width()) w = SG1.defaultColWidth;
 }
 
+bool TForm1::MayReplaceDatFile(std::string_view bytes) {
+  std::string onDisk;
+  try {
+    if (!SafeFileExists(DatFile) || !ReadAsLastSaved(DatFile, onDisk))
+      return true;  // gone or unreadable: nothing on disk to keep
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+  if (onDisk == bytes || (datFileRead_ && Digest(onDisk) == datFileDigest_)) return true;
+  // Another window of the tool has saved the file since this one read it:
+  // its edits must not be lost unseen.
+  return platform::Current().gui->ConfirmYesNo(
+      u"設定ファイルは、このウィンドウが読み込んだ後に別のウィンドウで保存されています。\n" +
+      DatFile +
+      u"\n\nこのウィンドウの内容で上書きしますか？\n"
+      u"「いいえ」を選ぶと、ファイルはそのまま残ります。");
+}
+
 void TForm1::SaveDatFile() {
-  std::vector<std::u16string> lines = {IntToText(left), IntToText(top), IntToText(width),
-                                       IntToText(height), FloatToText(KeyWait)};
-  for (int col = 0; col < 4; ++col)
-    lines.push_back(IntToText(SG1.colWidths[static_cast<std::size_t>(col)]));
-  lines.push_back(IntToText(SG1.rowCount - 1));
-  lines.reserve(lines.size() + 4 * static_cast<std::size_t>(std::max(0, SG1.rowCount - 1)));
+  std::vector<std::u16string> lines;
+  lines.reserve(static_cast<std::size_t>(kHeadLength) +
+                4 * static_cast<std::size_t>(std::max(0, SG1.rowCount - 1)));
+  for (const HeadLine& line : kHeadLines) lines.push_back(line.write(*this));
   for (int r = 1; r < SG1.rowCount; ++r) {
     lines.push_back(WithoutLineBreaks(SG1.Cell(0, r)));
     for (int col = 1; col < 4; ++col) lines.push_back(AsInteger(SG1.Cell(col, r)));
   }
+  const std::string bytes = EncodeLines(lines, TextEncoding::Utf8);
+  if (!MayReplaceDatFile(bytes)) return;
   // A failed save keeps the previous file as it was, and the user is told:
   // the purposes typed since are otherwise gone without a word.
   SaveError error;
-  if (ReplaceOrWriteInPlace(DatFile, EncodeLines(lines, TextEncoding::Utf8), &error)) return;
+  if (ReplaceOrWriteInPlace(DatFile, bytes, &error)) {
+    datFileRead_ = true;
+    datFileDigest_ = Digest(bytes);
+    return;
+  }
   platform::Current().gui->ShowError(u"設定を保存できませんでした。\n" + DatFile + u"\n" +
                                      SaveFailureInWords(error));
 }

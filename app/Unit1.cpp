@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "app/LineAttrClick.h"
 #include "common/MyFunc.h"
@@ -139,6 +141,7 @@ void TForm1::FormShow() {
   AppPath = FolderOf(exePath_);
   DatFile = WithExtension(exePath_, u".dat");
   OpenDatFile();
+  StepAsideFromOtherWindows();
   LabelM.caption.clear();
   LabelM.Changed();
   Edit1.SetText(FloatToText(KeyWait));
@@ -147,6 +150,31 @@ void TForm1::FormShow() {
   SG1.Changed();
   PageControl1.SetActivePage(0);
   PageControl1Change();
+}
+
+void TForm1::StepAsideFromOtherWindows() {
+  platform::Services& p = platform::Current();
+  std::vector<platform::ScreenRect> others;
+  p.desktop->ForEachTopLevel([&](platform::WindowHandle window) {
+    if (p.desktop->IsVisible(window) && p.desktop->Title(window) == caption)
+      others.push_back(p.desktop->Bounds(window));
+    return true;
+  });
+  const int step = std::max(1, p.gui->CascadeStep());
+  auto covered = [&] {
+    return std::any_of(others.begin(), others.end(), [&](const platform::ScreenRect& r) {
+      return std::abs(r.left - left) < step && std::abs(r.top - top) < step;
+    });
+  };
+  // Each step clears at most one window, so the steps are bounded.
+  for (std::size_t k = 0; k < others.size() && covered(); ++k) {
+    left += step, top += step;
+    const platform::ScreenRect area =
+        p.gui->WorkAreaNearest({left, top, left + width, top + height});
+    // Off the work area the cascade starts again at its top left corner.
+    if (left + width > area.right || top + height > area.bottom) left = area.left, top = area.top;
+  }
+  Changed();
 }
 
 // The exchange file is read once the window is on the screen: a drawing of

@@ -3,8 +3,10 @@
 // line-attribute automation that a choice in the list starts.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "ui/Controls.h"
@@ -66,8 +68,18 @@ class TForm1 : public ui::Form {
 
  private:
   void SwapRows(int a, int b);
-  // Moves or grows the stored geometry onto the nearest monitor's work area
-  // when the window would be out of reach or too small to use.
+  // Moves the stored geometry wholly onto the nearest monitor's work area,
+  // no larger than it, and grows it when it is too small to use.
   void KeepOnScreen();
+  // Moves the window down and right from another window of the tool that
+  // lies where it would open, as the system cascades windows.
+  void StepAsideFromOtherWindows();
+  // False when the settings file on disk was saved by another window since
+  // this one read it and the user chooses to keep it as it is.
+  bool MayReplaceDatFile(std::string_view bytes);
   std::u16string exePath_;
+  // The settings file as this window read or last saved it: whether there
+  // was one, and a digest of its bytes.
+  bool datFileRead_ = false;
+  std::size_t datFileDigest_ = 0;
 };

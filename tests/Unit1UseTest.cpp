@@ -47,6 +47,7 @@ TEST_F(Form1Test, EveryWayOutOfAnEditCommitsIt) {
       {"a button", [](TForm1& f) { f.Button3.Click(); }, false},
       {"closing the window", [](TForm1& f) { f.Close(); }, false},
       {"OK", [](TForm1& f) { f.Button1.Click(); }, false},
+      {"the session ending", [](TForm1& f) { f.SessionEnds(); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -210,8 +211,9 @@ TEST_F(Form1Test, LeftoversOfInterruptedSavesAreCleared) {
   EXPECT_EQ(folder.Listing(), "notes.tmp tolvar.dat");
 }
 
-// A stored rectangle the user could not reach or use is brought onto the
-// nearest monitor's work area; a usable one stays as stored.
+// A stored rectangle that does not lie wholly inside the nearest monitor's
+// work area is moved into it, no larger than it, as the system places a
+// saved placement; one too small to use is grown; one inside stays.
 TEST_F(Form1Test, StoredGeometryStaysReachable) {
   sim.gui.monitors = {{0, 0, 1920, 1040}, {1920, 0, 3840, 1040}};
   struct Case {
@@ -220,7 +222,9 @@ TEST_F(Form1Test, StoredGeometryStaysReachable) {
   } cases[] = {
       {"120 80 300 400", 120, 80, 300, 400},
       {"2000 100 300 400", 2000, 100, 300, 400},   // on the second monitor
-      {"-200 100 300 400", -200, 100, 300, 400},   // title bar still in reach
+      {"-200 100 300 400", 0, 100, 300, 400},      // partly off the left edge
+      {"1800 900 260 330", 1920, 710, 260, 330},   // more on the second, off the bottom
+      {"1700 100 300 400", 1620, 100, 300, 400},   // over the edge, mostly on the first
       {"5000 5000 250 250", 3590, 790, 250, 250},  // off every monitor
       {"-5000 -20 250 250", 0, 0, 250, 250},       // above the top
       {"10 10 113 28", 10, 10, 200, 200},          // too small for the controls
@@ -236,6 +240,111 @@ TEST_F(Form1Test, StoredGeometryStaysReachable) {
     EXPECT_EQ(form->width, c.width);
     EXPECT_EQ(form->height, c.height);
   }
+  // On a desktop of 1000 x 700 a window stored at 900, 650 shows only a
+  // corner of its title bar: it comes back whole, OK within reach.
+  sim.gui.monitors = {{0, 0, 1000, 700}};
+  WriteSettings(Utf8Lines(Header("0", "900 650 260 330")));
+  auto form = Shown();
+  EXPECT_EQ(form->left, 740);
+  EXPECT_EQ(form->top, 370);
+}
+
+// Two windows on one settings file: the later close does not overwrite the
+// earlier one's save unseen. It asks; No keeps the file as it is.
+TEST_F(Form1Test, TheSecondWindowOnOneFileAsksBeforeOverwriting) {
+  for (bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "overwrite" : "keep");
+    WriteSettings(Utf8Lines(
+        {"50", "50", "250", "250", "0.2", "48", "48", "48", "48", "1", "old", "1", "1", "1"}));
+    auto first = Shown();
+    auto second = Shown();
+    first->SG1.Cell(0, 1) = u"first";
+    sim.gui.questions.clear();
+    first->Close();
+    EXPECT_TRUE(sim.gui.questions.empty());  // nobody else saved: no question
+    second->SG1.Cell(0, 1) = u"second";
+    sim.gui.answer = overwrite;
+    second->Close();
+    ASSERT_EQ(sim.gui.questions.size(), 1u);
+    EXPECT_EQ(sim.gui.questions[0].substr(0, 9), u"設定ファイルは、こ");
+    EXPECT_NE(sim.gui.questions[0].find(second->DatFile), std::u16string::npos);
+    EXPECT_EQ(SettingsLines().at(10), overwrite ? u"second" : u"first");
+    EXPECT_TRUE(sim.gui.errors.empty());
+  }
+  // A file that another window saved with what this one would write, or one
+  // that is gone, is saved without a question.
+  auto third = Shown();
+  auto fourth = Shown();
+  third->SG1.Cell(1, 1) = u"5";
+  fourth->SG1.Cell(1, 1) = u"5";
+  sim.gui.questions.clear();
+  third->Close();
+  fourth->Close();
+  auto fifth = Shown();
+  fs::remove(fs::path(folder.File(u"tolvar.dat")));
+  fifth->Close();
+  EXPECT_TRUE(sim.gui.questions.empty());
+  EXPECT_EQ(SettingsLines().at(11), u"5");
+}
+
+// A window opening where another window of the tool lies is moved down and
+// right, as the system cascades windows; back to the work area's corner when
+// it would leave it.
+TEST_F(Form1Test, ASecondWindowOpensOffsetFromTheFirst) {
+  const int step = sim.gui.CascadeStep();
+  struct Case {
+    const char* label;
+    std::string stored;
+    std::vector<platform::sim::SimWindow> others;
+    int left, top;
+  } cases[] = {
+      {"alone", "440 20 260 330", {}, 440, 20},
+      {"over the first",
+       "440 20 260 330",
+       {{u"Tolvar－線属性", 0, 0, true, false, {440, 20, 700, 350}}},
+       440 + step,
+       20 + step},
+      {"over two cascaded",
+       "440 20 260 330",
+       {{u"Tolvar－線属性", 0, 0, true, false, {440 + step, 20 + step, 700, 350}},
+        {u"Tolvar－線属性", 0, 0, true, false, {440, 20, 700, 350}}},
+       440 + 2 * step,
+       20 + 2 * step},
+      {"a hidden one or another title does not count",
+       "440 20 260 330",
+       {{u"Tolvar－線属性", 0, 0, false, false, {440, 20, 700, 350}},
+        {u"メモ帳", 0, 0, true, false, {440, 20, 700, 350}}},
+       440,
+       20},
+      {"at the bottom right the cascade starts again",
+       "1660 710 260 330",
+       {{u"Tolvar－線属性", 0, 0, true, false, {1660, 710, 1920, 1040}}},
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::sim::SimPlatform desk;
+    for (const auto& w : c.others) desk.desktop.Add(w);
+    WriteSettings(Utf8Lines(Header("0", c.stored)));
+    auto form = Shown();
+    EXPECT_EQ(form->left, c.left);
+    EXPECT_EQ(form->top, c.top);
+  }
+}
+
+// 追加 adds a row where the user sees it: the grid scrolls to it, and the
+// current cell stays.
+TEST_F(Form1Test, AnAddedRowIsScrolledIntoView) {
+  auto form = Shown();
+  ui::StringGrid& g = form->SG1;
+  g.SetViewSize(200, ui::StringGrid::kRowHeight + 3 * (ui::StringGrid::kRowHeight + 1) + 5);
+  g.SetRowCount(4);
+  ASSERT_EQ(g.VisibleRows(), 3);
+  form->Button3Click();
+  EXPECT_EQ(g.rowCount, 5);
+  EXPECT_EQ(g.topRow, 2);  // rows 2 to 4 shown: the new one among them
+  EXPECT_EQ(g.row, 1);
 }
 
 TEST_F(Form1Test, UnusableColumnWidthsFallBackToTheDefault) {

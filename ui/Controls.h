@@ -147,6 +147,9 @@ class Form : public Control {
   // Closes the form, whichever way: edits end, the close event, then the
   // window goes.
   void Close();
+  // The user logs off or shuts the system down: the form closes as it does
+  // any other way, before the process goes.
+  void SessionEnds() { Close(); }
 };
 
 }  // namespace ui

@@ -73,6 +73,15 @@ LRESULT FormMessage(FormPeer& p, HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CLOSE:
       p.form.Close();
       return 0;
+    // Logging off or shutting down is one more way the window closes: the
+    // edit in progress ends and the settings are saved before the process
+    // goes. Nothing here holds the session up.
+    case WM_QUERYENDSESSION:
+      p.form.EndEditing();
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) p.form.SessionEnds();
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
