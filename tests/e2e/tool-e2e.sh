@@ -8,12 +8,19 @@
 # purpose is clicked again, and the tool is closed with Alt+F4 while another
 # cell is being edited: the settings file must hold the normalised table and
 # that edit. A screenshot of the tool is kept beside the logs.
-# Two more starts: 100,000 purposes (all saved back), and a settings file in
-# a folder where no file can be created (the edits saved in place).
+# Before that, a Japanese name arrives in a name cell as an input method
+# delivers it (a burst of characters to a cell not being edited): the file
+# must hold the whole name.
+# More starts: the session ended with an edit committed (the file holds it);
+# 100 clicks at a key wait of 0.01 s (every purpose taken right); 100,000
+# purposes (all saved back); a settings file in a folder where no file can
+# be created (the edits saved in place); two windows on one settings file,
+# the second opened offset from the first, closing in turn (the one closing
+# last asks before overwriting, and No keeps the file).
 # Every click goes where tolvar-rects says the control is drawn.
-#   tool-e2e.sh HOSTSIM_EXE TOOL_EXE KEYS_EXE RECTS_EXE WORKDIR
+#   tool-e2e.sh HOSTSIM_EXE TOOL_EXE KEYS_EXE RECTS_EXE IMECHARS_EXE WORKDIR
 set -euo pipefail
-hostsim=$1 tool=$2 e2e_keys_exe=$3 rects_exe=$4 work=$5
+hostsim=$1 tool=$2 e2e_keys_exe=$3 rects_exe=$4 imechars_exe=$5 work=$6
 source "$(dirname "$0")/wine-desktop.sh"
 e2e_start "$work"
 run="$work/run"
@@ -31,24 +38,28 @@ wait_for() {  # pattern file seconds
 }
 
 # Starts the host, which starts the tool in folder $1, and prints how long
-# the window took to show.
+# the window took to show. The host logs to $host_log ($run/host.log unless
+# set).
 start_tool() {
-  local folder=$1 start shown
+  local folder=$1 start shown windows
   shift
+  windows=$(tool_windows | wc -l)
   start=$(date +%s.%N)
-  timeout 300 "$@" wine "$hostsim" --log "$(e2e_winpath "$run/host.log")" --drawing "$drawing" \
-    --colour1 --start "$(e2e_winpath "$folder/tolvar.exe")" &
+  timeout 300 "$@" wine "$hostsim" --log "$(e2e_winpath "${host_log:-$run/host.log}")" \
+    --drawing "$drawing" --colour1 --start "$(e2e_winpath "$folder/tolvar.exe")" &
   host_pid=$!
-  timeout 120 xdotool search --sync --onlyvisible --name 'Tolvar－線属性' >/dev/null ||
-    fail "the tool's window never showed"
+  for _ in $(seq 1200); do [ "$(tool_windows | wc -l)" -gt "$windows" ] && break; sleep 0.1; done
+  [ "$(tool_windows | wc -l)" -gt "$windows" ] || fail "the tool's window never showed"
   shown=$(date +%s.%N)
   echo "tool window shown $(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.2f", b - a }') s after the host started"
   sleep 1
 }
+tool_windows() { xdotool search --onlyvisible --name 'Tolvar－線属性' 2>/dev/null || true; }
 # The screen rectangle "L T R B" of what the tool shows now, by the query's
 # line: rect_of 'item 0', rect_of 'cell 1 2', rect_of 'control Button' '(&Y)'.
-rect_of() {
-  wine "$rects_exe" 'Tolvar－線属性' | tr -d '\r' >"$work/rects.txt" || fail "the tool's controls could not be queried"
+rect_of() {  # key [text [window title]]
+  wine "$rects_exe" "${3:-Tolvar－線属性}" | tr -d '\r' >"$work/rects.txt" ||
+    fail "the controls of ${3:-the tool} could not be queried"
   local key=$1 text=${2:-}
   awk -v key="$key" -v text="$text" '
     { n = split(key, k, " "); ok = 1; for (i = 1; i <= n; i++) if ($i != k[i]) ok = 0 }
@@ -138,21 +149,76 @@ wait_took 3 || fail "the host took nothing after the edit"
 echo "ok   an edit ended by Alt+M is committed and normalised by the list rebuild"
 sleep 3
 
+# A name typed with the input method: the characters it posts, all at once,
+# to the name cell of the first purpose, which is not being edited. Then
 # Alt+F4 while the width cell of the second purpose is being edited.
 activate_tool
 xdotool key alt+s
 sleep 1
+click_cell 0 1
+ime_name='外壁の線（がいへき）'
+wine "$imechars_exe" "$ime_name" | tr -d '\r' | grep -qx 'posted to TolvarGrid' ||
+  fail "the input method's characters did not go to the grid"
+sleep 0.6
 click_cell 3 2
 xdotool type --delay 80 '77'
 sleep 0.6
 xdotool key alt+F4
 wait_exit
 mapfile -t saved < <(tail -c +4 "$run/tolvar.dat" | tr -d '\r')
-[ "${saved[9]}" = 2 ] && [ "${saved[10]}" = 外壁 ] && [ "${saved[11]}" = -1 ] && [ "${saved[12]}" = 2 ] &&
+[ "${saved[10]}" = "$ime_name" ] || fail "the name typed with the input method: ${saved[10]}"
+echo "ok   a name from the input method, posted to a cell not being edited, is saved whole"
+[ "${saved[9]}" = 2 ] && [ "${saved[11]}" = -1 ] && [ "${saved[12]}" = 2 ] &&
   [ "${saved[13]}" = 50 ] && [ "${saved[14]}" = 寸法 ] && [ "${saved[15]}" = 101 ] &&
   [ "${saved[17]}" = 77 ] || fail "settings file: ${saved[*]}"
 [ "${saved[4]}" = 0.02 ] || fail "the wait was not kept: ${saved[4]}"
 echo "ok   Alt+F4 during an edit saves the normalised table and the edit"
+
+# The session ends (log-off, shut-down) with an edit committed on screen: the
+# settings are saved before the processes go.
+start_tool "$run"
+activate_tool
+xdotool key alt+s
+sleep 1
+click_cell 2 1
+xdotool type --delay 80 '7'
+xdotool key Return
+sleep 0.6
+wineboot --end-session
+wait "$host_pid" || true
+mapfile -t saved < <(tail -c +4 "$run/tolvar.dat" | tr -d '\r')
+[ "${saved[12]}" = 7 ] && [ "${saved[17]}" = 77 ] || fail "the session's edit was lost: ${saved[*]}"
+echo "ok   the end of the session saves the edit committed on screen"
+
+# 100 clicks at a key wait of 0.01 s, between two purposes: the host takes
+# each one right. Keys wait until their window is in front.
+clicks="$work/clicks"
+rm -rf "$clicks" && mkdir -p "$clicks"
+cp "$tool" "$clicks/tolvar.exe"
+printf '\xEF\xBB\xBF440\r\n20\r\n260\r\n330\r\n0.01\r\n80\r\n48\r\n48\r\n48\r\n2\r\n外壁\r\n3\r\n2\r\n50\r\n寸法\r\n101\r\n5\r\n-1\r\n' \
+  >"$clicks/tolvar.dat"
+: >"$run/host.log"
+start_tool "$clicks"
+declare -a item_y
+read -r l t r b < <(rect_of 'item 0')
+item_x=$((l + 30)) item_y[0]=$(((t + b) / 2))
+read -r l t r b < <(rect_of 'item 1')
+item_y[1]=$(((t + b) / 2))
+values=('took colour=3 type=2 width=50' 'took colour=101 type=5 width=-1')
+clicks_start=$(date +%s.%N)
+for k in $(seq 0 99); do
+  xdotool mousemove "$item_x" "${item_y[$((k % 2))]}" click 1
+  wait_took $((k + 1)) || fail "click $((k + 1)) of 100: the host took nothing"
+  [ "$(took $((k + 1)))" = "${values[$((k % 2))]}" ] ||
+    fail "click $((k + 1)) of 100 at a wait of 0.01 s: $(took $((k + 1)))"
+  sleep 0.2
+done
+echo "100 clicks took $(awk -v a="$clicks_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
+sleep 3
+activate_tool
+xdotool key alt+F4
+wait_exit
+echo "ok   100 clicks at a key wait of 0.01 s: the host took every purpose right"
 
 # 100,000 purposes: the window shows and answers at once, and every purpose
 # is saved back.
@@ -212,4 +278,48 @@ mapfile -t saved < <(tail -c +4 "$locked/tolvar.dat" | tr -d '\r')
 [ "${saved[13]}" = 33 ] && [ "${saved[17]}" = 77 ] || fail "the settings were not saved in place: ${saved[*]}"
 [ "$(ls "$locked")" = "$(printf 'tolvar.dat\ntolvar.exe')" ] || fail "files left: $(ls "$locked")"
 echo "ok   in a folder that refuses new files the settings are saved in place"
+
+# Two windows on one settings file. The second opens offset from the first,
+# so that the user sees both; it adds a purpose and closes; the first, closed
+# last, finds the file saved since it read it and asks. No keeps the file.
+two="$work/two"
+rm -rf "$two" && mkdir -p "$two"
+cp "$tool" "$two/tolvar.exe"
+printf '\xEF\xBB\xBF440\r\n20\r\n260\r\n330\r\n0.02\r\n80\r\n48\r\n48\r\n48\r\n1\r\n外壁\r\n3\r\n2\r\n50\r\n' \
+  >"$two/tolvar.dat"
+host_log="$work/host-first.log" start_tool "$two"
+first_pid=$host_pid first=$(tool_windows)
+host_log="$work/host-second.log" start_tool "$two"
+second_pid=$host_pid second=$(tool_windows | grep -vx "$first")
+position() { xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'; }
+read -r x1 y1 < <(position "$first")
+read -r x2 y2 < <(position "$second")
+[ "$x2" -gt "$x1" ] && [ "$y2" -gt "$y1" ] ||
+  fail "the second window opened at $x2,$y2 over the first at $x1,$y1"
+echo "ok   a second window on the same file opens offset from the first ($x1,$y1 and $x2,$y2)"
+# The second is in front: Alt+S, then Alt+A adds a purpose; Alt+F4 saves.
+xdotool mousemove $((x2 + 100)) $((y2 + 10)) click 1
+sleep 0.6
+xdotool windowfocus "$second"
+xdotool key alt+s
+sleep 0.6
+xdotool key alt+a
+sleep 0.6
+xdotool key alt+F4
+wait "$second_pid" || true
+[ "$(sed -n 10p "$two/tolvar.dat" | tr -d '\r')" = 2 ] || fail "the second window did not save its purpose"
+saved_by_second=$(md5sum <"$two/tolvar.dat")
+# The first window closes last: it asks; No keeps the second's save.
+xdotool mousemove $((x1 + 5)) $((y1 + 5)) click 1
+sleep 0.6
+xdotool windowfocus "$first"
+xdotool key alt+F4
+timeout 30 xdotool search --sync --onlyvisible --name '確認' >/dev/null ||
+  fail "the window closed last did not ask before overwriting"
+read -r l t r b < <(rect_of 'control Button' 'いいえ' '確認')
+xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) click 1
+wait "$first_pid" || true
+grep -qx 'exit 0' "$work/host-first.log" || fail "the first window did not end"
+[ "$(md5sum <"$two/tolvar.dat")" = "$saved_by_second" ] || fail "No did not keep the file as it was"
+echo "ok   two windows closing in turn: the one closing last asks, and No keeps the other's save"
 echo "all end-to-end cases of the tool passed"
