@@ -65,9 +65,11 @@ class FailingFiles : public ForwardingFiles {
   bool Replace(const std::u16string& from, const std::u16string& to) override {
     return !Fails(Step::Replace) && real_.Replace(from, to);
   }
-  // No folder of the user's own for the journal of a write in place.
+  // No folder of the user's own can be made for the journal of a write in
+  // place; a read that looks for a journal does not count.
   std::u16string PrivateTemporaryFolder(bool create) override {
-    return Fails(Step::Journal) ? std::u16string() : real_.PrivateTemporaryFolder(create);
+    if (create && Fails(Step::Journal)) return {};
+    return real_.PrivateTemporaryFolder(create);
   }
   std::u16string LastError() override { return failed_ ? u"simulated failure" : real_.LastError(); }
 
