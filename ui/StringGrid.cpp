@@ -71,28 +71,34 @@ int StringGrid::VisibleRows() const {
   return std::max(1, (ViewHeight() - kRowHeight) / (kRowHeight + 1));
 }
 
+int StringGrid::Measured(int c) const {
+  return std::clamp(ColWidth(c), 0, kWidestMeasured);
+}
+
 int StringGrid::TotalWidth() const {
   long long total = 0;
-  for (int c = 0; c < colCount; ++c) total += ColWidth(c) + 1;
-  return static_cast<int>(std::min<long long>(total, 1 << 30));
+  for (int c = 0; c < colCount; ++c) total += Measured(c) + 1;
+  return static_cast<int>(std::min<long long>(total, kFarthest));
 }
 
 int StringGrid::ColLeft(int c) const {
-  long long x = -scrollX;
-  for (int k = 0; k < c && k < colCount; ++k) x += ColWidth(k) + 1;
-  return static_cast<int>(std::min<long long>(x, 1 << 30));
+  long long x = -static_cast<long long>(scrollX);
+  for (int k = 0; k < c && k < colCount; ++k) x += Measured(k) + 1;
+  return static_cast<int>(std::clamp<long long>(x, -kFarthest, kFarthest));
 }
 
 CellBox StringGrid::CellRect(int c, int r) const {
-  const int y = r < fixedRows ? 0 : kRowHeight + 1 + (r - topRow) * (kRowHeight + 1);
+  const long long y =
+      r < fixedRows ? 0 : kRowHeight + 1 + (static_cast<long long>(r) - topRow) * (kRowHeight + 1);
+  const int cellTop = static_cast<int>(std::clamp<long long>(y, -kFarthest, kFarthest));
   const int x = ColLeft(c);
-  return CellBox{x, y, x + ColWidth(c), y + kRowHeight};
+  return CellBox{x, cellTop, x + Measured(c), cellTop + kRowHeight};
 }
 
 GridHit StringGrid::HitTest(int x, int y) const {
   GridHit hit;
   for (int c = 0; c < colCount; ++c) {
-    const int from = ColLeft(c), to = from + ColWidth(c);
+    const int from = ColLeft(c), to = from + Measured(c);
     if (y < kRowHeight && std::abs(x - to) <= kEdgeReach) hit.edge = c;
     if (x >= from && x <= to) hit.col = c;
   }
@@ -120,7 +126,7 @@ void StringGrid::ShowRow(int r) {
 }
 
 void StringGrid::ShowCell(int c, int r) {
-  const int from = ColLeft(c) + scrollX, to = from + ColWidth(c);
+  const int from = ColLeft(c) + scrollX, to = from + Measured(c);
   if (from < scrollX) scrollX = from;
   if (to > scrollX + ViewWidth()) scrollX = std::min(from, to - ViewWidth());
   ShowRow(r);

@@ -123,6 +123,12 @@ class StringGrid : public Control {
  private:
   // Keeps the view within the cells.
   void ClampView();
+  // A column's width as the view measures it: a stored width beyond any
+  // screen (a settings file may hold anything until the form checks it)
+  // counts as kWidestMeasured, and no sum of pixels leaves the int range.
+  static constexpr int kWidestMeasured = 1 << 20;
+  static constexpr int kFarthest = 1 << 30;
+  int Measured(int c) const;
   void TabTo(bool backwards);
 
   std::vector<std::u16string> cells_ = std::vector<std::u16string>(8);
