@@ -114,7 +114,7 @@ std::string Mismatch(SimEventLog expected, const SimEventLog& actual) {
     if (e.kind == Kind::KeyUp) e.window = platform::sim::kAnyWindow;
   const std::string held = platform::sim::KeysHeld(actual);
   if (!held.empty()) return "held at the end: " + held;
-  return platform::sim::FirstDifference(expected, actual);
+  return platform::sim::Differences(expected, actual);
 }
 
 class LineAttrClick : public ::testing::Test {
@@ -202,7 +202,7 @@ TEST_F(LineAttrClick, EscWhileTheDialogLeftOpenClosesEndsTheClick) {
   TargetWnd = host.main;
   sim.keyboard.EscRule([](int poll) { return poll >= 3; });
   SetHostLineAttributes(101, -1, -1);
-  for (const SimEvent& e : sim.log) EXPECT_NE(e.window, host.main) << Describe(e);
+  for (const SimEvent& e : sim.log) EXPECT_NE(e.window, host.main) << platform::sim::Readable(e);
   EXPECT_EQ(TargetWnd, host.main);
 }
 
@@ -246,7 +246,7 @@ TEST_F(LineAttrClick, EscHeldFromTheStartSendsNoKey) {
   const SimEventLog expected = {SimEvent::Activation(Kind::Show, host.main),
                                 SimEvent::Activation(Kind::Foreground, host.main),
                                 SimEvent::WaitOf(0.2)};
-  EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
+  EXPECT_EQ(platform::sim::Differences(expected, sim.log), "");
   EXPECT_EQ(host.dialog, 0u);
   EXPECT_EQ(TargetWnd, host.main);
 }

@@ -227,7 +227,7 @@ TEST(MyFunc, WaitSecWaitsOnThePlatformClock) {
   WaitSec(0.25);
   WaitSec(0);
   EXPECT_EQ(
-      platform::sim::FirstDifference(
+      platform::sim::Differences(
           {platform::sim::SimEvent::WaitOf(0.25), platform::sim::SimEvent::WaitOf(0)}, sim.log),
       "");
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::sim::FirstDifference;
+using platform::sim::Differences;
 using platform::sim::SimEvent;
 using platform::sim::SimEventLog;
 
@@ -43,7 +43,7 @@ void CheckAll(const std::vector<PlaybackCase>& cases) {
   for (const PlaybackCase& c : cases) {
     SCOPED_TRACE(c.label);
     const SimEventLog played = Played(c.keys);
-    EXPECT_EQ(FirstDifference(c.expected, played), "");
+    EXPECT_EQ(Differences(c.expected, played), "");
     EXPECT_EQ(platform::sim::KeysHeld(played), "");
   }
 }
@@ -128,7 +128,7 @@ TEST(SendKey1, AnEmptyKeyNameStopsThePlayback) {
   });
   platform::sim::SimPlatform sim;
   EXPECT_FALSE(PlayGroup(u"~{}"));
-  EXPECT_EQ(FirstDifference({D(Shift), U(Shift)}, sim.log), "");
+  EXPECT_EQ(Differences({D(Shift), U(Shift)}, sim.log), "");
   EXPECT_TRUE(PlayGroup(u"x"));
 }
 
@@ -142,8 +142,8 @@ TEST(SendKey1, UnfinishedStringsEndAtTheEnd) {
 }
 
 TEST(SendKey1, KeyWaitIsTheWaitBeforeEachGroup) {
-  EXPECT_EQ(FirstDifference({W(0), D('A'), U('A'), U('A')}, Played(u"a", 0)), "");
-  EXPECT_EQ(FirstDifference({W(1.5), D('A'), U('A'), U('A')}, Played(u"a", 1.5)), "");
+  EXPECT_EQ(Differences({W(0), D('A'), U('A'), U('A')}, Played(u"a", 0)), "");
+  EXPECT_EQ(Differences({W(1.5), D('A'), U('A'), U('A')}, Played(u"a", 1.5)), "");
 }
 
 // Holding Esc ends any playback at its next wait, however long the wait
@@ -169,7 +169,7 @@ TEST(SendKey1, HoldingEscEndsALongPlayback) {
     sim.keyboard.EscRule([&](int poll) { return poll >= c.escFromPoll; });
     ScopedKeyWait longWait(123456);
     PlayKeyString(c.keys);
-    EXPECT_EQ(FirstDifference(c.expected, sim.log), "");
+    EXPECT_EQ(Differences(c.expected, sim.log), "");
   }
 }
 

@@ -95,7 +95,7 @@ TEST(SendKey2, SendKeysActivatesTheTargetFirst) {
                                                SimEvent::Down('A', host),
                                                SimEvent::Up('A', host),
                                                SimEvent::Up('A', host)};
-  EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
+  EXPECT_EQ(platform::sim::Differences(expected, sim.log), "");
   EXPECT_FALSE(sim.desktop.Find(host)->minimised);
 }
 
@@ -119,7 +119,7 @@ TEST(SendKey2, SendKeysWaitsUntilTheTargetIsInFront) {
                                                SimEvent::Down('A', host),
                                                SimEvent::Up('A', host),
                                                SimEvent::Up('A', host)};
-  EXPECT_EQ(platform::sim::FirstDifference(expected, sim.log), "");
+  EXPECT_EQ(platform::sim::Differences(expected, sim.log), "");
   EXPECT_EQ(sim.desktop.ForegroundLooks(), 4);
   EXPECT_EQ(sim.keyboard.EscPolls(), 4);  // three while waiting, one in the key wait
 }
@@ -156,7 +156,7 @@ TEST(SendKey2, SendKeysWithoutATargetDoesNothing) {
   TargetWnd = sim.desktop.Add({u"closed"});
   sim.desktop.Close(TargetWnd);
   SendKeys(u"abc");
-  EXPECT_TRUE(sim.log.empty()) << platform::sim::Describe(sim.log.front());
+  EXPECT_TRUE(sim.log.empty()) << platform::sim::Readable(sim.log.front());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/sim/SimEvents.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -50,6 +51,8 @@ std::string KeyName(std::uint8_t key) {
   return buffer;
 }
 
+}  // namespace
+
 std::string Readable(const SimEvent& event) {
   const bool key = event.kind == SimEvent::Kind::KeyDown || event.kind == SimEvent::Kind::KeyUp;
   std::string text = key ? std::string(event.kind == SimEvent::Kind::KeyDown ? "down " : "up ") +
@@ -62,10 +65,12 @@ std::string Readable(const SimEvent& event) {
   return text;
 }
 
+namespace {
+
 bool Matches(const SimEvent& expected, const SimEvent& actual) {
-  if (expected.window != kAnyWindow) return expected == actual;
   return expected.kind == actual.kind && expected.key == actual.key &&
-         expected.seconds == actual.seconds;
+         expected.seconds == actual.seconds &&
+         (expected.window == kAnyWindow || expected.window == actual.window);
 }
 
 }  // namespace
@@ -88,17 +93,37 @@ std::string Describe(const SimEvent& event) {
   return text;
 }
 
-std::string FirstDifference(const SimEventLog& expected, const SimEventLog& actual) {
-  const std::size_t n = expected.size() < actual.size() ? expected.size() : actual.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!Matches(expected[i], actual[i]))
-      return "at " + std::to_string(i) + ": expected " + Readable(expected[i]) + ", got " +
-             Readable(actual[i]);
+std::string Differences(const SimEventLog& expected, const SimEventLog& actual) {
+  // The longest run of entries both lists hold in order, as a table of the
+  // agreements from each pair of positions on.
+  const std::size_t n = expected.size(), m = actual.size();
+  std::vector<std::vector<std::size_t>> common(n + 1, std::vector<std::size_t>(m + 1, 0));
+  for (std::size_t i = n; i-- > 0;)
+    for (std::size_t j = m; j-- > 0;)
+      common[i][j] = Matches(expected[i], actual[j]) ? common[i + 1][j + 1] + 1
+                                                     : std::max(common[i + 1][j], common[i][j + 1]);
+  std::string report;
+  bool differ = false;
+  std::size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && Matches(expected[i], actual[j])) {
+      report += "  " + Readable(actual[j]) + "\n";
+      ++i, ++j;
+    } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+      if (expected[i].optional) {
+        report += "  (" + Readable(expected[i]) + ": optional, absent)\n";
+      } else {
+        report += "- " + Readable(expected[i]) + "   missing\n";
+        differ = true;
+      }
+      ++i;
+    } else {
+      report += "+ " + Readable(actual[j]) + "   spurious\n";
+      differ = true;
+      ++j;
+    }
   }
-  if (expected.size() == actual.size()) return {};
-  if (expected.size() > actual.size())
-    return "at " + std::to_string(n) + ": expected " + Readable(expected[n]) + ", got the end";
-  return "at " + std::to_string(n) + ": expected the end, got " + Readable(actual[n]);
+  return differ ? "the events differ:\n" + report : std::string();
 }
 
 }  // namespace platform::sim

@@ -21,7 +21,7 @@ sc_events=$(events_of main '@SC')
 
 check() {  # label log expected-events expected-took
   local label=$1 log=$2 expected=$3 took=$4
-  if ! diff -u <(echo "$expected") <(events_logged "$log") >"$run/diff" ||
+  if ! events_differ "$expected" "$(events_logged "$log")" >"$run/diff" ||
      ! grep -qx "$took" "$log" || ! grep -qx 'exit 0' "$log"; then
     echo "FAIL $label"
     cat "$run/diff"
@@ -68,7 +68,9 @@ xdotool mousemove 100 100
 xdotool keydown Escape
 wait "$host_pid" || true
 xdotool keyup Escape
-check "Esc ends the wait for a dialog that never opens" "$log" "$sc_events" 'exit 0'
+check "Esc ends the wait for a dialog that never opens" "$log" "$sc_events
+?down 1B main
+?up 1B" 'exit 0'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures end-to-end case(s) failed"

@@ -25,8 +25,23 @@ events_of() {
 
 # The same from the host's log, from line $2 on (1 when not given); key-ups
 # go to whichever window has the focus by then, so only the key-downs keep
-# their window. Esc is the test's own.
+# their window.
 events_logged() {
   tail -n +"${2:-1}" "$1" |
-    awk '$1 == "key" && $4 != "1B" { if ($3 == "down") print "down", $4, $2; else print "up", $4 }'
+    awk '$1 == "key" { if ($3 == "down") print "down", $4, $2; else print "up", $4 }'
+}
+
+# Compares expected events ($1) with logged ones ($2) as diff -u does. An
+# expected line that begins with "?" is one the platform may or may not
+# deliver (a key the test itself holds through the X server reaches the host
+# only when the host's window is under the pointer): it is no difference
+# when it is absent, and taken once when it is there.
+events_differ() {
+  local optional required
+  optional=$(grep '^?' <<<"$1" | cut -c2- || true)
+  required=$(grep -v '^?' <<<"$1" || true)
+  diff -u <(echo "$required") <(awk -v optional="$optional" '
+    BEGIN { n = split(optional, o, "\n"); for (i = 1; i <= n; i++) if (o[i] != "") left[o[i]]++ }
+    ($0 in left) && left[$0] > 0 { left[$0]--; next }
+    { print }' <<<"$2")
 }
