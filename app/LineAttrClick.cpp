@@ -33,19 +33,14 @@ bool WaitUntilClosed(platform::WindowHandle dialog) {
 
 void SetHostLineAttributes(int colour, int type, int width) {
   if (colour == -1 && type == -1 && width == -1) return;
-  const platform::WindowHandle host = TargetWnd;
-
   // A dialog left open would take the keys meant for the new one: close it.
+  // Whatever the click ends with, the host's window is the target again.
   platform::WindowHandle dialog = 0;
   if (FindWindowByCaption(0, kDialogCaption, dialog)) {
-    TargetWnd = dialog;
+    const ScopedTargetWnd toDialog(dialog);
     SendKeys(u"{ENTER}");
-    if (!WaitUntilClosed(dialog)) {
-      TargetWnd = host;
-      return;
-    }
+    if (!WaitUntilClosed(dialog)) return;
   }
-  TargetWnd = host;
   SendKeys(u"@SC");
 
   // No time limit: the user ends the wait with Esc, even in the cycle that
@@ -59,7 +54,6 @@ void SetHostLineAttributes(int colour, int type, int width) {
   platform::WindowHandle colour1 = 0;
   const bool hasColour1 = FindWindowByCaption(dialog, kColour1Caption, colour1);
   const std::u16string keys = ComposeLineAttrKeys(colour, type, width, hasColour1);
-  TargetWnd = dialog;
+  const ScopedTargetWnd toDialog(dialog);
   SendKeys(keys);
-  TargetWnd = host;
 }

@@ -198,7 +198,7 @@ bool PlayGroup(std::u16string_view group) {
     Send(code, false);
     lastCode = code;
     sentAny = true;
-    if (token == u"^" || token == u"@" || token == u"~") {
+    if (token.size() == 1 && IsModifier(token[0])) {
       held.Hold(code);
     } else {
       Send(code, true);
