@@ -18,8 +18,9 @@ std::u16string TypeTail(int type) {
   return u"1" + Tabs(type - 1);
 }
 
-// The colour and type part; the tests follow the dialog's layout: no colour,
-// a standard colour (9 differs), an SXF colour (101 to 116).
+// The colour and type part, by the kind of colour: none, a standard colour
+// (9 moves up once where the others move up c + 1 times), an SXF colour
+// (101 to 116).
 std::u16string ColourAndType(int c, int t) {
   if (c == -1) {
     if (t == -1) return u"";

@@ -1,5 +1,6 @@
-// The rules that the writer, the appender and the reader share: each value
-// clamp, code set, table and reduction has its one home here.
+// Value clamps, code sets, tables and the four-corner reduction that the
+// writer, the appender and the reader share (their geometric tolerances are
+// in JwwTolerance.h).
 #pragma once
 
 #include <array>

@@ -15,7 +15,9 @@ using platform::sim::SimEvent;
 using platform::sim::SimEventLog;
 using Kind = SimEvent::Kind;
 
-// The worked results of the line-attribute dialog's key strings.
+// Key strings of typical purposes, each worked out by hand from the rules of
+// composition, and the edges: colours 8 and 9 with a type of 20 or more, and
+// nothing but the final Enter when no value is given.
 TEST(LineAttrKeys, KeyStringsOfTypicalPurposes) {
   struct Case {
     int c, t, w;

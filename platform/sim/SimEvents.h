@@ -1,4 +1,5 @@
-// What the simulated platform saw, in order: key events and waits.
+// What the simulated platform saw, in order: key events, waits and the
+// activation calls on windows (show, restore, bring to the front).
 #pragma once
 
 #include <cstdint>

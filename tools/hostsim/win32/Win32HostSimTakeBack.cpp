@@ -1,9 +1,9 @@
-#include "tools/hostsim/HostSimTakeBack_win.h"
+#include "tools/hostsim/win32/Win32HostSimTakeBack.h"
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Encoding.h"
 #include "support/TakeBack.h"
-#include "tools/hostsim/HostSimLaunch_win.h"
+#include "tools/hostsim/win32/Win32HostSimLaunch.h"
 
 void TakeBack(const std::wstring& program, const std::function<void(const std::string&)>& log) {
   const std::wstring file = ExchangeFileOf(program);

@@ -32,9 +32,9 @@
 
 #include "support/KeyTokenNames.h"
 #include "support/PurposeRecogniser.h"
-#include "tools/hostsim/HostSimLaunch_win.h"
-#include "tools/hostsim/HostSimOptions_win.h"
-#include "tools/hostsim/HostSimTakeBack_win.h"
+#include "tools/hostsim/win32/Win32HostSimLaunch.h"
+#include "tools/hostsim/win32/Win32HostSimOptions.h"
+#include "tools/hostsim/win32/Win32HostSimTakeBack.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/hostsim/HostSimLaunch_win.h"
+#include "tools/hostsim/win32/Win32HostSimLaunch.h"
 
 #include <cstdio>
 

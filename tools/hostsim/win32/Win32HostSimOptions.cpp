@@ -1,4 +1,4 @@
-#include "tools/hostsim/HostSimOptions_win.h"
+#include "tools/hostsim/win32/Win32HostSimOptions.h"
 
 #include "platform/Console.h"
 #include "support/ToolArguments.h"
