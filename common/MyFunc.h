@@ -9,6 +9,8 @@
 
 // Numbers.
 std::int32_t ToInt(std::u16string_view text);
+// The same rules on text of ASCII bytes (a line read without decoding).
+std::int32_t ToInt(std::string_view ascii);
 std::u16string IntToText(std::int64_t value);
 // The same text appended to `out`.
 void AppendIntText(std::u16string& out, std::int64_t value);

@@ -119,7 +119,10 @@ int FormatFloat(double value, char* out) {
 
 }  // namespace
 
-std::int32_t ToInt(std::u16string_view text) {
+namespace {
+
+template <class Char>
+std::int32_t ToIntOf(std::basic_string_view<Char> text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
@@ -146,8 +149,6 @@ std::int32_t ToInt(std::u16string_view text) {
   }
   return negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
 }
-
-namespace {
 
 template <class Char>
 double ToFloatOf(std::basic_string_view<Char> text) {
@@ -227,6 +228,14 @@ double ToFloatOf(std::basic_string_view<Char> text) {
 }
 
 }  // namespace
+
+std::int32_t ToInt(std::u16string_view text) {
+  return ToIntOf(text);
+}
+
+std::int32_t ToInt(std::string_view ascii) {
+  return ToIntOf(ascii);
+}
 
 double ToFloat(std::u16string_view text) {
   return ToFloatOf(text);

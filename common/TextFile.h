@@ -47,30 +47,6 @@ void ForEachLine(std::u16string_view text, Visit&& visit) {
 // The lines of a decoded text, as views into it.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
-// Reads a whole file and hands its lines to `visit`, decoding a block of
-// lines at a time so that the decoded text of a large file never sits in
-// memory whole. False when the file is missing or unreadable.
-bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
-                     const std::function<void(std::u16string_view)>& visit);
-
-// A reader of lines that may take a line of ASCII as its bytes: in UTF-8 and
-// the ANSI code page such a line decodes to the same characters, so a reader
-// that parses it straight from the bytes skips the decoding. Lines it does
-// not take, and every other line, come decoded to Take.
-class LineSink {
- public:
-  virtual ~LineSink() = default;
-  // True when the line was taken; false to have it come to Take.
-  virtual bool TakeAscii(std::string_view line) = 0;
-  virtual void Take(std::span<char16_t> line) = 0;
-  // Once, when the lines of the first piece have been visited: how many
-  // bytes were read of how many (-1 when not known), for a reader that
-  // sizes its storage ahead.
-  virtual void FirstPiece(long long taken, long long size) = 0;
-};
-bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink);
-void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink& sink);
-
 // How a file without a mark is read: in the ANSI code page, as the host's
 // files are; or, for files a user may have saved from an editor in UTF-8
 // without a mark, as UTF-8 when the bytes are valid UTF-8 and hold a

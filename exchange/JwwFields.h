@@ -1,4 +1,6 @@
-// The fields of one exchange-file line, split by the reader's state machine.
+// The fields of one exchange-file line, split by the reader's state machine:
+// of UTF-16 text, or of a line of ASCII bytes read without decoding (the
+// same characters, so the same fields).
 #pragma once
 
 #include <array>
@@ -8,33 +10,56 @@
 #include <string>
 #include <string_view>
 
+#include "common/DecimalScan.h"
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
 
-class TJGdata::Fields {
+template <class Char>
+class TJGdata::FieldsOf {
  public:
+  using View = std::basic_string_view<Char>;
   static constexpr int kMaxFields = 400;
 
   // Splits a line: blanks and TABs separate fields until the first double
   // quote (dropped) or equals sign (kept) ends splitting; control characters
   // and half-width katakana are dropped. Fields past the 400th are dropped.
-  void Split(std::u16string_view line);
+  void Split(View line);
   // The same, written over the line itself (the fields never take more
-  // room than the line): no copy of a long line is made.
-  void SplitInPlace(std::span<char16_t> line);
+  // room than the line): no copy of a long line is made. A line of bytes
+  // comes with kDecimalReadAhead readable bytes after it, for R.
+  void SplitInPlace(std::span<Char> line);
 
   int n = 0;  // the number of the last field reached, plus one
-  std::u16string_view operator[](int k) const {
+  View operator[](int k) const {
     if (k < 0 || k >= n) return {};
-    return std::u16string_view(base_ + start_[k], start_[k + 1] - start_[k]);
+    return View(start_[k], static_cast<std::size_t>(end_[k] - start_[k]));
   }
-  double R(int k) const { return ToFloat((*this)[k]); }
+  double R(int k) const {
+    const View f = (*this)[k];
+    if constexpr (sizeof(Char) == 1)
+      return f.empty() ? 0 : ToFloatReadAhead(f.data(), f.data() + f.size());
+    else
+      return ToFloat(f);
+  }
   std::int32_t I(int k) const { return ToInt((*this)[k]); }
+  // Whether field 0 may hold an equals sign (and so "file="): only when
+  // splitting ended while field 0 was being read.
+  bool FirstMayHoldEquals() const { return firstUnsplit_; }
 
  private:
   // `out` may be the line's own storage: it never runs ahead of the reading.
-  void SplitInto(std::u16string_view line, char16_t* out);
-  std::u16string buffer_;
-  const char16_t* base_ = nullptr;
-  std::array<std::size_t, kMaxFields + 1> start_{};
+  void SplitInto(View line, Char* out);
+  std::basic_string<Char> buffer_;
+  bool firstUnsplit_ = false;
+  std::array<const Char*, kMaxFields> start_{};
+  std::array<const Char*, kMaxFields> end_{};
 };
+
+// A field's text as the model keeps it.
+inline std::u16string ModelText(std::u16string_view field) {
+  return std::u16string(field);
+}
+// A field of an ASCII line: each byte is its character.
+inline std::u16string ModelText(std::string_view field) {
+  return std::u16string(field.begin(), field.end());
+}

@@ -16,6 +16,8 @@
 #include "tolvar/common/TextFile.h"
 #include "tolvar/exchange/SharedText.h"
 
+class LineSink;  // the reader's end of the line pipeline, common/TextLines.h
+
 /// An indicated point: a point the user gave the host before starting the
 /// transformation ("hp" lines), kept in TJGdata::IPoints by its number.
 struct TJwwIndPoint {
@@ -462,8 +464,11 @@ class TJGdata {
   /// The same reading, from the bytes of an exchange file in memory.
   bool OpenTempBytes(std::string_view bytes);
 
-  // The fields of one line as the reader splits it (exchange/JwwFields.h).
-  class Fields;
+  // The fields of one line as the reader splits it (exchange/JwwFields.h),
+  // of UTF-16 text or of a line of ASCII bytes.
+  template <class Char>
+  class FieldsOf;
+  using Fields = FieldsOf<char16_t>;
 
   /// Appends the command line `s` to t_Mem as it stands; every other S_
   /// operation writes through it.
@@ -758,19 +763,25 @@ class TJGdata {
   void ParseLine(Fields& fields, std::span<char16_t> line);
   class Sink;  // the reader's lines, exchange/JwwReader.cpp
   bool ReadLines(const std::function<bool(LineSink&)>& source, const TextEncoding& detected);
-  // A line of ASCII straight from its bytes: true when it was read (a line of
-  // four numbers, or one that holds nothing), false to split it as text.
-  bool ParseAsciiLine(std::string_view line);
-  // Room in the entity arrays for a file `factor` times what was read.
-  void ReserveFor(double factor);
-  void ApplyLine(const Fields& f);
-  bool ApplyHeaderLine(const Fields& f);
-  bool ApplyAttributeLine(const Fields& f);
-  bool ApplyMarkerLine(const Fields& f);
-  bool ApplyEntityLine(const Fields& f);
-  void ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo);
-  void ReadSolid(const Fields& f, int corners);
-  void ReadSegment(const Fields& f);
+  // A line of ASCII straight from its bytes (kLineReadAhead readable after
+  // it): a line of numbers read as it is scanned, any other line split
+  // where it lies.
+  void ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line);
+  bool ParseNumberLine(const char* p, const char* end);
+  template <class Char>
+  void ApplyLine(const FieldsOf<Char>& f);
+  template <class Char>
+  bool ApplyHeaderLine(const FieldsOf<Char>& f);
+  template <class Char>
+  bool ApplyAttributeLine(const FieldsOf<Char>& f);
+  template <class Char>
+  bool ApplyMarkerLine(const FieldsOf<Char>& f);
+  template <class Char>
+  bool ApplyEntityLine(const FieldsOf<Char>& f);
+  template <class Char>
+  void ReadText(const FieldsOf<Char>& f, TJwwEntText& text, std::int32_t wordNo);
+  template <class Char>
+  void ReadSolid(const FieldsOf<Char>& f, int corners);
   void ReadSegment(double x1, double y1, double x2, double y2);
   // A text's kind, sizes, colour, mbs number and font from the working
   // attributes, as the reader and the appender stamp them.

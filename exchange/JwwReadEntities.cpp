@@ -7,8 +7,6 @@
 
 namespace {
 
-using View = std::u16string_view;
-
 // The reader's own tolerance for solid corners.
 constexpr double kCornerTolerance = 1e-12;
 
@@ -21,11 +19,18 @@ bool Coincide(Point p, Point q) {
 }
 
 // The position of a text command word, -1 for any other field.
-int TextWordNo(View f0) {
+template <class Char>
+int TextWordNo(std::basic_string_view<Char> f0) {
   if (f0.size() != 2) return -1;
   for (std::size_t k = 0; k < jww::kTextWords.size(); ++k)
-    if (f0 == jww::kTextWords[k]) return static_cast<int>(k);
+    if (f0[0] == jww::kTextWords[k][0] && f0[1] == jww::kTextWords[k][1])
+      return static_cast<int>(k);
   return -1;
+}
+
+template <class Char>
+bool Is2(std::basic_string_view<Char> f0, char a, char b) {
+  return f0.size() == 2 && f0[0] == a && f0[1] == b;
 }
 
 }  // namespace
@@ -57,19 +62,21 @@ void TJGdata::StampTextKind(TJwwEntText& text) const {
 
 // Fills a text record from its line; `text.att` already holds the working
 // attributes, whose colour the text kind may replace.
-void TJGdata::ReadText(const Fields& f, TJwwEntText& text, std::int32_t wordNo) {
+template <class Char>
+void TJGdata::ReadText(const FieldsOf<Char>& f, TJwwEntText& text, std::int32_t wordNo) {
   text.no = wordNo;
   StampTextKind(text);
   text.x1 = f.R(1);
   text.y1 = f.R(2);
   text.x2 = f.R(3);
   text.y2 = f.R(4);
-  text.st = f[5];
+  text.st = ModelText(f[5]);
 }
 
 // A solid line of `corners` points, reduced by coinciding corners to the
 // smallest solid that covers the same shape.
-void TJGdata::ReadSolid(const Fields& f, int corners) {
+template <class Char>
+void TJGdata::ReadSolid(const FieldsOf<Char>& f, int corners) {
   const Point p[4] = {{f.R(1), f.R(2)}, {f.R(3), f.R(4)}, {f.R(5), f.R(6)}, {f.R(7), f.R(8)}};
   auto two = [&](int a, int b) {
     TJwwEntSld2& s = AddRecord(kKindSolid2, EntSld2, EntSld2N);
@@ -111,14 +118,15 @@ void TJGdata::ReadSolid(const Fields& f, int corners) {
   }
 }
 
-bool TJGdata::ApplyEntityLine(const Fields& f) {
-  const View f0 = f[0];
+template <class Char>
+bool TJGdata::ApplyEntityLine(const FieldsOf<Char>& f) {
+  const auto f0 = f[0];
   const int n = f.n;
   const int textWord = n >= 6 ? TextWordNo(f0) : -1;
-  if (f0 == u"ci" && n == 4) {
+  if (Is2(f0, 'c', 'i') && n == 4) {
     TJwwEntCircle& e = AddRecord(kKindCircle, EntCirc, EntCircN);
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
-  } else if (f0 == u"ci" && n >= 8) {
+  } else if (Is2(f0, 'c', 'i') && n >= 8) {
     TJwwEntArc& e = AddRecord(kKindArc, EntArc, EntArcN);
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
     e.sa = f.R(4), e.ea = f.R(5), e.he = f.R(6), e.ka = f.R(7);
@@ -131,33 +139,33 @@ bool TJGdata::ApplyEntityLine(const Fields& f) {
     ReadText(f, e.txt, textWord);
   } else if (textWord >= 0) {
     ReadText(f, AddRecord(kKindText, EntText, EntTextN), textWord);
-  } else if (f0 == u"pt" && n == 3) {
+  } else if (Is2(f0, 'p', 't') && n == 3) {
     TJwwEntPnt& e = AddRecord(kKindPoint, EntPnt, EntPntN);
     e.att.Col = w_PtCol;
     e.px = f.R(1), e.py = f.R(2);
-  } else if (f0 == u"pt" && n >= 6) {
+  } else if (Is2(f0, 'p', 't') && n >= 6) {
     TJwwEntMark& e = AddRecord(kKindMark, EntMark, EntMarkN);
     e.att.Col = w_PtCol;
     e.px = f.R(1), e.py = f.R(2), e.bai = f.R(3), e.ang = f.R(4), e.cod = f.I(5);
-  } else if (f0 == u"BL" && n >= 4) {
+  } else if (Is2(f0, 'B', 'L') && n >= 4) {
     TJwwEntBlk& e = AddRecord(kKindBlock, EntBlk, EntBlkN);
-    e.px = f.R(1), e.py = f.R(2), e.nam = f[3];
-  } else if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
+    e.px = f.R(1), e.py = f.R(2), e.nam = ModelText(f[3]);
+  } else if (Is2(f0, 's', 'l') && (n == 5 || n == 7 || n >= 9)) {
     ReadSolid(f, n == 5 ? 2 : n == 7 ? 3 : 4);
-  } else if ((f0 == u"sc" || f0 == u"se") && n >= 9) {
-    TJwwEntSldC& e = f0 == u"sc" ? AddRecord(kKindSolidC, EntSldC, EntSldCN)
-                                 : AddRecord(kKindSolidE, EntSldE, EntSldEN);
+  } else if ((Is2(f0, 's', 'c') || Is2(f0, 's', 'e')) && n >= 9) {
+    TJwwEntSldC& e = f0[1] == 'c' ? AddRecord(kKindSolidC, EntSldC, EntSldCN)
+                                  : AddRecord(kKindSolidE, EntSldE, EntSldEN);
     e.Color = w_SlCol;
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
     e.sa = f.R(6), e.da = f.R(7), e.fl = f.I(8);
-  } else if ((f0 == u"so" || f0 == u"sg") && n >= 9) {
-    TJwwEntSldD& e = f0 == u"so" ? AddRecord(kKindSolidO, EntSldO, EntSldON)
-                                 : AddRecord(kKindSolidG, EntSldG, EntSldGN);
+  } else if ((Is2(f0, 's', 'o') || Is2(f0, 's', 'g')) && n >= 9) {
+    TJwwEntSldD& e = f0[1] == 'o' ? AddRecord(kKindSolidO, EntSldO, EntSldON)
+                                  : AddRecord(kKindSolidG, EntSldG, EntSldGN);
     e.Color = w_SlCol;
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
     e.sa = f.R(6), e.da = f.R(7), e.ri = f.R(8);
   } else if (n == 4) {
-    ReadSegment(f);
+    ReadSegment(f.R(0), f.R(1), f.R(2), f.R(3));
     return true;
   } else {
     return false;
@@ -167,10 +175,6 @@ bool TJGdata::ApplyEntityLine(const Fields& f) {
 }
 
 // Four numbers: a line segment, or while a dimension is read its line.
-void TJGdata::ReadSegment(const Fields& f) {
-  ReadSegment(f.R(0), f.R(1), f.R(2), f.R(3));
-}
-
 void TJGdata::ReadSegment(double x1, double y1, double x2, double y2) {
   if (w_DimFl) {
     GetWorkAttr(EntSunLine.att);
@@ -185,3 +189,6 @@ void TJGdata::ReadSegment(double x1, double y1, double x2, double y2) {
   w_Attr = 0;
   w_IPNo = 0;
 }
+
+template bool TJGdata::ApplyEntityLine(const FieldsOf<char>&);
+template bool TJGdata::ApplyEntityLine(const FieldsOf<char16_t>&);

@@ -1,40 +1,61 @@
 // Reading the exchange file: the file, the splitting into fields, and the
 // classification of every line in its fixed order.
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "common/TextFile.h"
 #include "exchange/JwwFields.h"
+#include "exchange/JwwReserve.h"
 
-void TJGdata::Fields::Split(std::u16string_view line) {
-  // Fields never hold more units than the line: write through a pointer into
-  // a buffer of that size.
-  if (buffer_.size() < line.size()) buffer_.resize(line.size());
+static_assert(kLineReadAhead >= kDecimalReadAhead);
+
+namespace {
+
+// A unit that is simply kept while splitting: the common case.
+template <class Char>
+bool Plain(Char u) {
+  if constexpr (sizeof(Char) == 1)
+    return static_cast<unsigned char>(u) > ' ' && u != '"' && u != '=';
+  else
+    return u > u' ' && u != u'"' && u != u'=' && u < 0xD800;
+}
+
+}  // namespace
+
+template <class Char>
+void TJGdata::FieldsOf<Char>::Split(View line) {
+  // Fields never hold more units than the line: write into a buffer of that
+  // size, each unit kept at its place in the line or before it.
+  if (buffer_.size() < line.size() + kDecimalReadAhead)
+    buffer_.resize(line.size() + kDecimalReadAhead);
   SplitInto(line, buffer_.data());
 }
 
-void TJGdata::Fields::SplitInPlace(std::span<char16_t> line) {
-  SplitInto(std::u16string_view(line.data(), line.size()), line.data());
+template <class Char>
+void TJGdata::FieldsOf<Char>::SplitInPlace(std::span<Char> line) {
+  SplitInto(View(line.data(), line.size()), line.data());
 }
 
-void TJGdata::Fields::SplitInto(std::u16string_view line, char16_t* const base) {
-  base_ = base;
-  char16_t* out = base;
+// Each field stays where it begins in the line; only what follows a unit
+// dropped inside a field moves up to close the gap.
+template <class Char>
+void TJGdata::FieldsOf<Char>::SplitInto(View line, Char* const base) {
+  const Char* p = line.data();
+  const Char* const end = p + line.size();
+  Char* out = base;
   int current = 0;
-  start_[0] = 0;
+  start_[0] = out;
+  firstUnsplit_ = false;
   bool splitting = true;
   bool overflow = false;  // past the last field: the rest is dropped
-  const char16_t* p = line.data();
-  const char16_t* const end = p + line.size();
-  auto plain = [](char16_t u) { return u > u' ' && u != u'"' && u != u'=' && u < 0xD800; };
+  // Where the unit at `p` would stay if nothing before it in its field
+  // were dropped.
+  auto here = [&] { return base + (p - line.data()); };
   while (p < end) {
-    // The common case first: a run of characters that are simply kept,
-    // moved only when something before them was dropped.
-    if (plain(*p)) {
-      const char16_t* run = p;
-      while (++p < end && plain(*p)) {
+    if (Plain(*p)) {
+      const Char* run = p;
+      while (++p < end && Plain(*p)) {
       }
       if (!overflow) {
         if (out != run) std::memmove(out, run, static_cast<std::size_t>(p - run) * sizeof *p);
@@ -42,43 +63,57 @@ void TJGdata::Fields::SplitInto(std::u16string_view line, char16_t* const base) 
       }
       continue;
     }
-    const char16_t u = *p++;
-    if (u >= 0xD800 && u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
-      if (!overflow) {
-        *out++ = u;
-        *out++ = *p;
+    const Char u = *p++;
+    if constexpr (sizeof(Char) == 2) {
+      if (u >= 0xD800 && u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+        if (!overflow) {
+          *out++ = u;
+          *out++ = *p;
+        }
+        ++p;
+        continue;
       }
-      ++p;
-      continue;
     }
     if (splitting) {
-      if (u == u'"') {
+      if (u == '"') {
         splitting = false;
+        firstUnsplit_ = current == 0;
         continue;
       }
-      if (u == u'=') {
+      if (u == '=') {
         if (!overflow) *out++ = u;
         splitting = false;
+        firstUnsplit_ = current == 0;
         continue;
       }
-      if (u == u' ' || u == u'\t') {
-        const auto written = static_cast<std::size_t>(out - base);
-        if (!overflow && written > start_[current]) {
-          if (current + 1 == kMaxFields)
+      if (u == ' ' || u == '\t') {
+        if (overflow) continue;
+        if (out > start_[current]) {
+          end_[current] = out;
+          if (current + 1 == kMaxFields) {
             overflow = true;
-          else
-            start_[++current] = written;
+            continue;
+          }
+          ++current;
         }
+        // The next field begins where the next unit stands.
+        out = here();
+        start_[current] = out;
         continue;
       }
     }
-    if (u < 0x20) continue;
-    if (u >= 0xFF61 && u <= 0xFF9F) continue;
+    if (static_cast<std::make_unsigned_t<Char>>(u) < 0x20) continue;
+    if constexpr (sizeof(Char) == 2) {
+      if (u >= 0xFF61 && u <= 0xFF9F) continue;
+    }
     if (!overflow) *out++ = u;
   }
+  if (!overflow) end_[current] = out;
   n = current + 1;
-  start_[current + 1] = static_cast<std::size_t>(out - base);
 }
+
+template class TJGdata::FieldsOf<char>;
+template class TJGdata::FieldsOf<char16_t>;
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   TextEncoding encoding;
@@ -103,39 +138,24 @@ bool TJGdata::OpenTempBytes(std::string_view bytes) {
       detected);
 }
 
-// The reader's end of the line pipeline: lines of four numbers straight from
-// their bytes, every other line split where it lies.
+// The reader's end of the line pipeline: lines of ASCII straight from their
+// bytes, every other line split where it lies; the entity arrays sized ahead
+// as the file goes.
 class TJGdata::Sink : public LineSink {
  public:
-  explicit Sink(TJGdata& jg) : jg_(jg) {}
-  bool TakeAscii(std::string_view line) override {
-    Count(line.size());
-    counted_ = !jg_.ParseAsciiLine(line);  // then it comes to Take, counted
-    return !counted_;
+  explicit Sink(TJGdata& jg) : jg_(jg), reserve_(jg) {}
+  bool TakeAscii(std::span<char> line) override {
+    jg_.ParseAsciiLine(ascii_, line);
+    return true;
   }
-  void Take(std::span<char16_t> line) override {
-    if (!counted_) Count(line.size());
-    counted_ = false;
-    jg_.ParseLine(fields_, line);
-  }
-  // The entities to come are estimated from the lines after the header:
-  // the part of the file they stand in, scaled to what is left of it. Only a
-  // file much larger than its first piece is worth sizing ahead.
-  void FirstPiece(long long taken, long long size) override {
-    if (taken <= 0 || size <= 4 * taken || entityUnits_ <= 0) return;
-    const double rest = static_cast<double>(size - taken);
-    jg_.ReserveFor(1 + rest / static_cast<double>(entityUnits_));
-  }
+  void Take(std::span<char16_t> line) override { jg_.ParseLine(fields_, line); }
+  void Progress(long long taken, long long size) override { reserve_.Progress(taken, size); }
 
  private:
-  // The units of the lines from the first entity on (each with its end).
-  void Count(std::size_t units) {
-    if (jg_.EntN > 0 || entityUnits_ > 0) entityUnits_ += static_cast<long long>(units) + 2;
-  }
   TJGdata& jg_;
+  jww::Reserve reserve_;
+  FieldsOf<char> ascii_;
   Fields fields_;
-  long long entityUnits_ = 0;
-  bool counted_ = false;
 };
 
 bool TJGdata::ReadLines(const std::function<bool(LineSink&)>& source,
@@ -152,53 +172,6 @@ bool TJGdata::ReadLines(const std::function<bool(LineSink&)>& source,
     DataInit();
     return false;
   }
-}
-
-void TJGdata::ReserveFor(double factor) {
-  auto reserve = [&](auto& array, std::int32_t count) {
-    // What the first piece held, scaled to the file, and a little over.
-    const double wanted = std::ceil(count * factor * 1.03);
-    if (count > 0 && wanted > static_cast<double>(array.capacity()))
-      array.reserve(static_cast<std::size_t>(std::min(wanted, 1e9)));
-  };
-  reserve(EntNo, EntN);
-  reserve(EntLine, EntLineN), reserve(EntCirc, EntCircN), reserve(EntArc, EntArcN);
-  reserve(EntText, EntTextN), reserve(EntPnt, EntPntN), reserve(EntMark, EntMarkN);
-  reserve(EntDim, EntDimN), reserve(EntBlk, EntBlkN), reserve(EntSld2, EntSld2N);
-  reserve(EntSld3, EntSld3N), reserve(EntSld4, EntSld4N), reserve(EntSldC, EntSldCN);
-  reserve(EntSldE, EntSldEN), reserve(EntSldO, EntSldON), reserve(EntSldG, EntSldGN);
-}
-
-bool TJGdata::ParseAsciiLine(std::string_view line) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  if (p == end) return true;  // a line of blanks holds nothing
-  const char first = *p;
-  if (!((first >= '0' && first <= '9') || first == '-' || first == '.' || first == '+'))
-    return false;
-  // Blank-separated fields; a control character, a double quote or an
-  // equals sign changes how the text is split: such a line goes that way.
-  std::string_view fields[4];
-  int n = 0;
-  while (p < end) {
-    const char* start = p;
-    while (p < end && *p != ' ' && *p != '\t') {
-      const auto b = static_cast<unsigned char>(*p);
-      if (b < 0x20 || b == '"' || b == '=') return false;
-      ++p;
-    }
-    if (n < 4) fields[n] = std::string_view(start, static_cast<std::size_t>(p - start));
-    ++n;
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  }
-  // Blanks after the last value open one more field, empty, and it counts.
-  if (end[-1] == ' ' || end[-1] == '\t') ++n;
-  // A line that starts like a number is a segment when it has four fields,
-  // and nothing otherwise.
-  if (n == 4)
-    ReadSegment(ToFloat(fields[0]), ToFloat(fields[1]), ToFloat(fields[2]), ToFloat(fields[3]));
-  return true;
 }
 
 void TJGdata::ParseLine(std::u16string_view line) {
@@ -220,20 +193,65 @@ void TJGdata::ParseLine(Fields& fields, std::span<char16_t> line) {
   ApplyLine(fields);
 }
 
+namespace {
+
+bool StartsLikeNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+';
+}
+
+}  // namespace
+
+void TJGdata::ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p == end) return;  // a line of blanks holds nothing
+  if (StartsLikeNumber(*p) && ParseNumberLine(p, end)) return;
+  fields.SplitInPlace(line);
+  if (fields.n == 1 && fields[0].empty()) return;
+  ApplyLine(fields);
+}
+
+// A line that starts like a number holds a segment when it has exactly four
+// fields, and nothing otherwise. Its plain decimals are read as they are
+// scanned; false when something else turns up (then the line is split).
+bool TJGdata::ParseNumberLine(const char* p, const char* const end) {
+  double v[4] = {0, 0, 0, 0};
+  int count = 0;
+  for (;;) {
+    if (count == 4) return true;  // a fifth field: no segment
+    const char* after = ScanDecimal(p, end, v[count]);
+    if (!after || (after < end && *after != ' ' && *after != '\t')) return false;
+    ++count;
+    p = after;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p == end) {
+      // Blanks after the last value open one more field, empty, and it counts.
+      const int n = count + (p > after ? 1 : 0);
+      if (n == 4) ReadSegment(v[0], v[1], v[2], v[3]);
+      return true;
+    }
+  }
+}
+
 // The rows are tried in order and the first that holds is applied; a row
 // whose word matches but whose field count does not lets the later rows try.
-void TJGdata::ApplyLine(const Fields& f) {
+template <class Char>
+void TJGdata::ApplyLine(const FieldsOf<Char>& f) {
   // Every command word starts with a letter or "#", and only row 1 looks
   // inside the first field (for "file="): a first field that starts like a
   // number and holds no "=" can only be a line segment.
-  const std::u16string_view f0 = f[0];
-  const char16_t first = f0[0];
+  const auto f0 = f[0];
+  const Char first = f0[0];
   const bool numeric =
-      (first >= u'0' && first <= u'9') || first == u'-' || first == u'.' || first == u'+';
-  if (numeric && f0.find(u'=') == std::u16string_view::npos) {
-    if (f.n == 4) ReadSegment(f);
+      (first >= '0' && first <= '9') || first == '-' || first == '.' || first == '+';
+  if (numeric && (!f.FirstMayHoldEquals() || f0.find('=') == f0.npos)) {
+    if (f.n == 4) ReadSegment(f.R(0), f.R(1), f.R(2), f.R(3));
     return;
   }
   if (ApplyHeaderLine(f) || ApplyAttributeLine(f) || ApplyMarkerLine(f)) return;
   ApplyEntityLine(f);
 }
+
+template void TJGdata::ApplyLine(const FieldsOf<char>&);
+template void TJGdata::ApplyLine(const FieldsOf<char16_t>&);

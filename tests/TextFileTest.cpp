@@ -4,6 +4,7 @@
 
 #include "common/FileSave.h"
 #include "common/MyFunc.h"
+#include "common/TextLines.h"
 #include "platform/Encoding.h"
 #include "platform/Services.h"
 #include "tests/TestSupport.h"

@@ -1,0 +1,93 @@
+// Numbers read straight from the bytes of a line, eight digits at a time:
+// the exchange reader's hot path. A caller guarantees that at least
+// kDecimalReadAhead bytes after the end of the text may be read (their
+// values do not matter), so that whole words can be loaded at every place.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "common/MyFunc.h"
+
+inline constexpr std::size_t kDecimalReadAhead = 16;
+
+namespace decimal_scan {
+
+static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+
+inline std::uint64_t Word(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// How many of the word's bytes, from its first, are decimal digits (0 to 8).
+// Every byte whose high bit ends up set is not a digit; a carry or borrow
+// can only spoil the bytes after the first such one.
+inline int LeadingDigits(std::uint64_t w) {
+  const std::uint64_t notDigit =
+      ((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull) | w) & 0x8080808080808080ull;
+  return notDigit ? std::countr_zero(notDigit) >> 3 : 8;
+}
+
+// The value of the word's first `count` bytes (1 to 8), all of them digits:
+// the digits moved to the top of the word, so that they read as a number of
+// eight digits with leading zeros, then combined in pairs, fours and eights.
+inline std::uint64_t DigitsValue(std::uint64_t w, int count) {
+  std::uint64_t v = (w - 0x3030303030303030ull) << (8 * (8 - count));
+  v = v * 10 + (v >> 8);
+  constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
+  v = ((v & kPairs) * (100 + (1000000ull << 32)) + ((v >> 16) & kPairs) * (1 + (10000ull << 32))) >>
+      32;
+  return v;
+}
+
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace decimal_scan
+
+// The plain decimal that begins at `p` and ends at or before `end`: one
+// optional sign, up to eight digits, optionally a full stop and up to eight
+// more, at least one digit in all. Sets `value` (rounded exactly as ToFloat
+// rounds) and returns where the number ends; null for any other text (an
+// exponent, longer digit runs, no digit), which the caller reads as ToFloat.
+inline const char* ScanDecimal(const char* p, const char* end, double& value) {
+  using namespace decimal_scan;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  const int whole = static_cast<int>(std::min<std::ptrdiff_t>(LeadingDigits(Word(p)), end - p));
+  if (whole == 8 && p + 8 < end && IsDigit(p[8])) return nullptr;
+  std::uint64_t mantissa = whole ? DigitsValue(Word(p), whole) : 0;
+  p += whole;
+  int fraction = 0;
+  if (p < end && *p == '.') {
+    ++p;
+    fraction = static_cast<int>(std::min<std::ptrdiff_t>(LeadingDigits(Word(p)), end - p));
+    if (fraction == 8 && p + 8 < end && IsDigit(p[8])) return nullptr;
+    static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
+                                               100000, 1000000, 10000000, 100000000};
+    if (fraction) mantissa = mantissa * kScale[fraction] + DigitsValue(Word(p), fraction);
+    p += fraction;
+  }
+  if (whole + fraction == 0) return nullptr;
+  // An integer up to 2^53 and a power of ten up to 10^22 are exact, so the
+  // one division rounds correctly, as every reading of the text would.
+  if (mantissa > (1ull << 53)) return nullptr;
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double magnitude = static_cast<double>(mantissa) / kPowers[fraction];
+  value = negative ? -magnitude : magnitude;
+  return p;
+}
+
+// ToFloat of the bytes [begin, end), read ahead as the header says.
+inline double ToFloatReadAhead(const char* begin, const char* end) {
+  double value;
+  if (begin < end && ScanDecimal(begin, end, value) == end) return value;
+  return ToFloat(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+}

@@ -1,0 +1,320 @@
+#include "common/TextLines.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "platform/Encoding.h"
+#include "platform/Services.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The size of the blocks a large file is read and decoded in.
+constexpr std::size_t kDecodeBlock = 1 << 18;
+
+std::u16string DecodeAs(std::string_view bytes, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return platform::Utf8ToUtf16(bytes);
+    case TextEncoding::Utf16LE:
+      return platform::Utf16BytesToText(bytes, false);
+    case TextEncoding::Utf16BE:
+      return platform::Utf16BytesToText(bytes, true);
+    case TextEncoding::Ansi:
+      break;
+  }
+  return platform::Current().locale->DecodeAnsi(bytes);
+}
+
+bool IsWide(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+// The end of the last complete line of bytes[begin, size): just after a line
+// end, never between the CR and the LF of one (a CR at the very end waits
+// for the next piece), never inside a character. A line-end byte cannot be
+// part of a multi-byte character in UTF-8 or in the double-byte ANSI code
+// pages; in UTF-16 the cut falls on whole units. npos when there is none.
+std::size_t LastLineEnd(std::string_view bytes, std::size_t begin, TextEncoding encoding) {
+  const bool wide = IsWide(encoding);
+  const std::size_t step = wide ? 2 : 1;
+  const std::size_t units = (bytes.size() - begin) / step;
+  auto unit = [&](std::size_t k) -> unsigned {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + begin + k * step;
+    if (!wide) return p[0];
+    return encoding == TextEncoding::Utf16LE ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1];
+  };
+  for (std::size_t k = units; k-- > 0;) {
+    const unsigned u = unit(k);
+    if (u == '\n') return begin + (k + 1) * step;
+    if (u == '\r' && k + 1 < units && unit(k + 1) != '\n') return begin + (k + 1) * step;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t MarkLength(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 ? 3 : encoding == TextEncoding::Ansi ? 0 : 2;
+}
+
+// Where the bytes come from, a piece at a time, as `Files::Read`.
+using PieceReader = std::function<long long(char* data, std::size_t size)>;
+
+// Bytes read and not yet visited: room that is not cleared first (the read
+// fills it), grown for a long line into room for all that is left at once.
+// The read-ahead after the bytes is kept cleared.
+class PendingBytes {
+ public:
+  char* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {data_.get(), size_}; }
+  // Room for `extra` more bytes after the current ones; `wanted` is what the
+  // caller expects to need in all, when it knows.
+  char* Room(std::size_t extra, std::size_t wanted) {
+    if (size_ + extra > capacity_) {
+      const std::size_t capacity = std::max({size_ + extra, wanted, 2 * capacity_});
+      std::unique_ptr<char[]> grown(new char[capacity + kLineReadAhead]);
+      if (size_) std::memcpy(grown.get(), data_.get(), size_);
+      data_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return data_.get() + size_;
+  }
+  void Grew(std::size_t n) {
+    size_ += n;
+    std::memset(data_.get() + size_, 0, kLineReadAhead);
+  }
+  // Drops the first `n` bytes; the rest moves to the front.
+  void Drop(std::size_t n) {
+    if (n < size_) std::memmove(data_.get(), data_.get() + n, size_ - n);
+    size_ = n < size_ ? size_ - n : 0;
+    if (data_) std::memset(data_.get() + size_, 0, kLineReadAhead);
+  }
+  void Release() { data_.reset(), size_ = capacity_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+// The first CR or LF in [p, end), or end; `ascii` tells whether every byte
+// before it is below 0x80. Sixteen bytes at a time, reading ahead of `end`.
+const char* LineEnd(const char* p, const char* const end, bool& ascii) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  unsigned high = 0;
+  for (; p < end; p += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned valid = end - p >= 16 ? 0xFFFFu : (1u << (end - p)) - 1;
+    const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(
+                              _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)))) &
+                          valid;
+    const unsigned chunkHigh = static_cast<unsigned>(_mm_movemask_epi8(chunk)) & valid;
+    if (ends) {
+      const int at = std::countr_zero(ends);
+      ascii = (high | (chunkHigh & ((1u << at) - 1))) == 0;
+      return p + at;
+    }
+    high |= chunkHigh;
+  }
+  ascii = high == 0;
+  return end;
+#else
+  bool high = false;
+  for (; p < end && *p != '\r' && *p != '\n'; ++p) high |= static_cast<unsigned char>(*p) >= 0x80;
+  ascii = !high;
+  return p;
+#endif
+}
+
+// Lines of UTF-16 units below 0x80 go to the sink as bytes, narrowed into
+// room with read-ahead of their own.
+class Narrowed {
+ public:
+  std::span<char> Of(std::u16string_view line) {
+    if (room_.size() < line.size() + kLineReadAhead)
+      room_.assign(line.size() + kLineReadAhead, '\0');
+    for (std::size_t k = 0; k < line.size(); ++k) room_[k] = static_cast<char>(line[k]);
+    std::memset(room_.data() + line.size(), 0, kLineReadAhead);
+    return {room_.data(), line.size()};
+  }
+
+ private:
+  std::string room_;
+};
+
+bool AllBelow0x80(std::u16string_view line) {
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    if (word & 0xFF80FF80FF80FF80ull) return false;
+  }
+  for (; i < n; ++i)
+    if (line[i] >= 0x80) return false;
+  return true;
+}
+
+// Hands the complete lines of `bytes` to the sink: in UTF-16 decoded as a
+// block, its lines of ASCII narrowed back to bytes; otherwise each ASCII
+// line as its bytes where it lies, and each run of other lines decoded
+// together.
+void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Narrowed& narrowed,
+                std::u16string& widened) {
+  auto takeDecoded = [&](std::u16string& text, bool narrow) {
+    char16_t* const base = text.data();
+    ForEachLine(text, [&](std::u16string_view line) {
+      if (narrow && AllBelow0x80(line) && sink.TakeAscii(narrowed.Of(line))) return;
+      sink.Take(std::span<char16_t>(base + (line.data() - text.data()), line.size()));
+    });
+  };
+  if (IsWide(encoding)) {
+    std::u16string text = DecodeAs(std::string_view(bytes.data(), bytes.size()), encoding);
+    takeDecoded(text, true);
+    return;
+  }
+  char* p = bytes.data();
+  char* const end = p + bytes.size();
+  const char* runStart = nullptr;  // the first of the other lines not yet decoded
+  const char* runEnd = nullptr;
+  auto flushRun = [&] {
+    if (!runStart) return;
+    std::u16string text = DecodeAs(std::string_view(runStart, runEnd - runStart), encoding);
+    runStart = nullptr;
+    takeDecoded(text, false);
+  };
+  while (p < end) {
+    bool ascii;
+    char* const lineEnd = const_cast<char*>(LineEnd(p, end, ascii));
+    if (!ascii) {
+      if (!runStart) runStart = p;
+      runEnd = lineEnd;
+    } else {
+      flushRun();
+      const std::span<char> line(p, static_cast<std::size_t>(lineEnd - p));
+      if (!sink.TakeAscii(line)) {
+        if (widened.size() < line.size()) widened.resize(line.size());
+        for (std::size_t k = 0; k < line.size(); ++k)
+          widened[k] = static_cast<char16_t>(static_cast<unsigned char>(line[k]));
+        sink.Take(std::span<char16_t>(widened.data(), line.size()));
+      }
+    }
+    if (lineEnd == end) break;
+    p = lineEnd + 1;
+    if (*lineEnd == '\r' && p < end && *p == '\n') ++p;
+  }
+  flushRun();
+}
+
+// The lines of the bytes that `read` gives, a block of complete lines at a
+// time. `size` is how many bytes there are in all (-1 when not known): a
+// line longer than a block is gathered once into room for the rest, not by
+// repeated doubling, so that a long line costs about three times its length.
+bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& detected,
+                         LineSink& sink) {
+  detected = TextEncoding::Ansi;
+  // The file is read a piece at a time; each piece's complete lines are
+  // visited, the rest waits for the next piece.
+  PendingBytes pending;
+  Narrowed narrowed;
+  std::u16string widened;
+  // Up to here `pending` is known to hold no line end, so that a line far
+  // longer than a piece is scanned once, not again with every piece.
+  std::size_t scanned = 0;
+  long long taken = 0;
+  bool markSeen = false;
+  for (bool end = false; !end;) {
+    const std::size_t had = pending.size();
+    const std::size_t wanted = had >= kDecodeBlock && size > taken
+                                   ? had + static_cast<std::size_t>(size - taken) + kDecodeBlock
+                                   : 0;
+    const long long got = read(pending.Room(kDecodeBlock, wanted), kDecodeBlock);
+    if (got < 0) return false;
+    taken += got;
+    pending.Grew(static_cast<std::size_t>(got));
+    end = got == 0;
+    std::size_t begin = 0;
+    if (!markSeen) {
+      if (pending.size() < 3 && !end) continue;
+      detected = EncodingOfBytes(pending.view());
+      begin = MarkLength(detected);
+      markSeen = true;
+    }
+    const std::size_t step = IsWide(detected) ? 2 : 1;
+    // From one unit before the unscanned part: a CR there may now be
+    // followed by what decides it.
+    const std::size_t from = std::max(begin, scanned >= begin + step ? scanned - step : begin);
+    const std::size_t searchFrom = begin + (from - begin) / step * step;
+    const std::size_t cut =
+        end ? pending.size() : LastLineEnd(pending.view(), searchFrom, detected);
+    if (cut == std::string_view::npos || cut <= begin) {
+      if (begin) pending.Drop(begin);
+      scanned = pending.size();
+      continue;
+    }
+    VisitBlock(std::span<char>(pending.data() + begin, cut - begin), detected, sink, narrowed,
+               widened);
+    sink.Progress(taken, size);
+    if (cut == pending.size())
+      pending.Release();  // a long line's room goes with it
+    else
+      pending.Drop(cut);
+    scanned = 0;
+  }
+  return true;
+}
+
+// A visitor of lines as a sink: every line decoded.
+class VisitorSink : public LineSink {
+ public:
+  explicit VisitorSink(const std::function<void(std::u16string_view)>& visit) : visit_(visit) {}
+  bool TakeAscii(std::span<char>) override { return false; }
+  void Take(std::span<char16_t> line) override {
+    visit_(std::u16string_view(line.data(), line.size()));
+  }
+  void Progress(long long, long long) override {}
+
+ private:
+  const std::function<void(std::u16string_view)>& visit_;
+};
+
+}  // namespace
+
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink) {
+  detected = TextEncoding::Ansi;
+  if (path.empty()) return false;
+  platform::Files& files = *platform::Current().files;
+  const platform::FileHandle file = files.OpenRead(path);
+  if (file == platform::kNoFile) return false;
+  struct Closer {
+    platform::Files& files;
+    platform::FileHandle file;
+    ~Closer() { files.Close(file); }
+  } closer{files, file};
+  return ForEachLineOfPieces([&](char* data, std::size_t n) { return files.Read(file, data, n); },
+                             files.SizeOf(file), detected, sink);
+}
+
+void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink& sink) {
+  std::size_t at = 0;
+  ForEachLineOfPieces(
+      [&](char* data, std::size_t n) {
+        const std::size_t part = std::min(n, bytes.size() - at);
+        std::copy_n(bytes.data() + at, part, data);
+        at += part;
+        return static_cast<long long>(part);
+      },
+      static_cast<long long>(bytes.size()), detected, sink);
+}
+
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
+                     const std::function<void(std::u16string_view)>& visit) {
+  VisitorSink sink(visit);
+  return ForEachFileLine(path, detected, sink);
+}

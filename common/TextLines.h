@@ -1,0 +1,41 @@
+// A large text file's lines, read a block at a time so that the decoded text
+// never sits in memory whole: the way the exchange reader takes its file.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/TextFile.h"
+
+// A line of ASCII comes with at least this many readable bytes after it, so
+// that a reader may load whole words anywhere in it.
+inline constexpr std::size_t kLineReadAhead = 32;
+
+// A reader of lines that may take a line of ASCII as its bytes: in UTF-8, in
+// the ANSI code page and in UTF-16 such a line is the same characters, so a
+// reader that parses it straight from the bytes skips the decoding. Lines it
+// does not take, and every other line, come decoded to Take.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  // True when the line was taken; false to have it come to Take. The line
+  // may be written over (never past its end); kLineReadAhead bytes after it
+  // may be read.
+  virtual bool TakeAscii(std::span<char> line) = 0;
+  virtual void Take(std::span<char16_t> line) = 0;
+  // After the lines of each block: how many bytes have been read of how many
+  // (-1 when not known), for a reader that sizes its storage ahead.
+  virtual void Progress(long long taken, long long size) = 0;
+};
+
+// Reads a whole file and hands its lines to the sink. False when the file is
+// missing or unreadable.
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink);
+// The same for the bytes of a file in memory.
+void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink& sink);
+// The same with every line decoded.
+bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,
+                     const std::function<void(std::u16string_view)>& visit);

@@ -1,0 +1,95 @@
+#include "exchange/JwwReserve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "platform/Memory.h"
+
+namespace jww {
+namespace {
+
+// How much of the file is read, after its first block, before the arrays
+// are first sized: enough entities that the mix of kinds is known to a few
+// percent, and little enough that moving them costs little.
+constexpr long long kFirstSizing = 4 << 20;
+constexpr double kFirstShare = 0.125;
+
+// An array worth filling in large pages.
+constexpr std::size_t kLargeArray = std::size_t{4} << 20;
+
+// Room for `wanted` elements, moved into storage that nothing has touched
+// yet, so that it is asked for large pages before it is filled.
+template <class T>
+void MoveInto(std::vector<T>& array, std::size_t wanted) {
+  std::vector<T> grown;
+  grown.reserve(wanted);
+  if (wanted * sizeof(T) >= kLargeArray)
+    platform::AdviseLargeFill(grown.data(), wanted * sizeof(T));
+  grown.insert(grown.end(), std::make_move_iterator(array.begin()),
+               std::make_move_iterator(array.end()));
+  array.swap(grown);
+}
+
+template <class F>
+void ForEachArray(TJGdata& g, F f) {
+  f(g.EntNo, g.EntN);
+  f(g.EntLine, g.EntLineN), f(g.EntCirc, g.EntCircN), f(g.EntArc, g.EntArcN);
+  f(g.EntText, g.EntTextN), f(g.EntPnt, g.EntPntN), f(g.EntMark, g.EntMarkN);
+  f(g.EntDim, g.EntDimN), f(g.EntBlk, g.EntBlkN), f(g.EntSld2, g.EntSld2N);
+  f(g.EntSld3, g.EntSld3N), f(g.EntSld4, g.EntSld4N), f(g.EntSldC, g.EntSldCN);
+  f(g.EntSldE, g.EntSldEN), f(g.EntSldO, g.EntSldON), f(g.EntSldG, g.EntSldGN);
+}
+
+}  // namespace
+
+std::array<std::int32_t, Reserve::kArrays> Reserve::Counts() const {
+  std::array<std::int32_t, kArrays> counts{};
+  int k = 0;
+  ForEachArray(jg_, [&](auto&, std::int32_t count) { counts[k++] = count; });
+  return counts;
+}
+
+void Reserve::Progress(long long taken, long long size) {
+  if (size <= 0 || taken >= size) return;
+  if (!based_) {
+    if (jg_.EntN == 0) return;
+    based_ = true;
+    baseTaken_ = taken;
+    base_ = Counts();
+    return;
+  }
+  const double read = static_cast<double>(taken - baseTaken_);
+  if (!sized_) {
+    if (read < std::min(static_cast<double>(kFirstSizing),
+                        kFirstShare * static_cast<double>(size - baseTaken_)))
+      return;
+    sized_ = true;
+    SizeAll(static_cast<double>(size - taken) / read, true);
+    return;
+  }
+  SizeAll(static_cast<double>(size - taken) / read, false);
+}
+
+void Reserve::SizeAll(double restPerByte, bool firstTime) {
+  // Arrays grow in blocks of 1000.
+  auto blocks = [](double count) { return std::ceil(count / 1000) * 1000; };
+  int k = 0;
+  ForEachArray(jg_, [&](auto& array, std::int32_t count) {
+    const double added = count - base_[k++];
+    if (count <= 0) return;
+    // What the rest should bring at the rate so far; after the first sizing
+    // an array is sized again only when that no longer fits.
+    const double rest = added * restPerByte;
+    const double capacity = static_cast<double>(array.capacity());
+    if (!firstTime && blocks(count + rest) <= capacity) return;
+    // A margin of two and a half standard deviations of the estimate.
+    const double margin = added > 0 ? 1.002 + 2.5 / std::sqrt(added) : 1;
+    const double wanted = blocks(count + rest * margin);
+    if (wanted <= capacity || wanted > 2e9) return;
+    MoveInto(array, static_cast<std::size_t>(wanted));
+  });
+}
+
+}  // namespace jww

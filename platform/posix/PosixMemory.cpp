@@ -1,0 +1,22 @@
+// Large pages through transparent huge pages, asked for per region.
+#include <sys/mman.h>
+
+#include <cstdint>
+
+#include "platform/Memory.h"
+
+namespace platform {
+
+void AdviseLargeFill(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  // Only whole large pages inside the region can be given.
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data, (void)bytes;
+#endif
+}
+
+}  // namespace platform
