@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "platform/Encoding.h"
 #include "platform/Services.h"
@@ -102,23 +103,42 @@ class PendingBytes {
   std::size_t size_ = 0, capacity_ = 0;
 };
 
-// The first CR or LF in [p, end), or end; `ascii` tells whether every byte
+// The first CR or LF in [p, end), or end; `ascii` tells whether every unit
 // before it is below 0x80. Sixteen bytes at a time, reading ahead of `end`.
-const char* LineEnd(const char* p, const char* const end, bool& ascii) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+inline unsigned EndsIn(__m128i chunk, const char*) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))));
+}
+inline unsigned HighIn(__m128i chunk, const char*) {
+  return static_cast<unsigned>(_mm_movemask_epi8(chunk));
+}
+// For UTF-16 units each mask has two bits per unit.
+inline unsigned EndsIn(__m128i chunk, const char16_t*) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmpeq_epi16(chunk, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(chunk, _mm_set1_epi16('\n')))));
+}
+inline unsigned HighIn(__m128i chunk, const char16_t*) {
+  const __m128i high = _mm_and_si128(chunk, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128()))) &
+         0xFFFFu;
+}
+#endif
+
+template <class Char>
+Char* LineEnd(Char* p, Char* const end, bool& ascii) {
+#if defined(__SSE2__)
+  constexpr std::ptrdiff_t kPerChunk = 16 / sizeof(Char);
   unsigned high = 0;
-  for (; p < end; p += 16) {
+  for (; p < end; p += kPerChunk) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned valid = end - p >= 16 ? 0xFFFFu : (1u << (end - p)) - 1;
-    const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(
-                              _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)))) &
-                          valid;
-    const unsigned chunkHigh = static_cast<unsigned>(_mm_movemask_epi8(chunk)) & valid;
+    const unsigned valid = end - p >= kPerChunk ? 0xFFFFu : (1u << ((end - p) * sizeof(Char))) - 1;
+    const unsigned ends = EndsIn(chunk, p) & valid;
+    const unsigned chunkHigh = HighIn(chunk, p) & valid;
     if (ends) {
       const int at = std::countr_zero(ends);
       ascii = (high | (chunkHigh & ((1u << at) - 1))) == 0;
-      return p + at;
+      return p + at / static_cast<int>(sizeof(Char));
     }
     high |= chunkHigh;
   }
@@ -126,59 +146,77 @@ const char* LineEnd(const char* p, const char* const end, bool& ascii) {
   return end;
 #else
   bool high = false;
-  for (; p < end && *p != '\r' && *p != '\n'; ++p) high |= static_cast<unsigned char>(*p) >= 0x80;
+  for (; p < end && *p != '\r' && *p != '\n'; ++p)
+    high |= static_cast<std::make_unsigned_t<Char> >(*p) >= 0x80;
   ascii = !high;
   return p;
 #endif
+}
+
+// The units of a block of UTF-16 bytes (an odd last byte becomes U+FFFD, as
+// in DecodeText), with zeros after them to read ahead into.
+void DecodeWide(std::string_view bytes, bool bigEndian, std::u16string& units) {
+  const std::size_t n = bytes.size() / 2;
+  units.resize(n + (bytes.size() % 2) + kLineReadAhead);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t k = 0; k < n; ++k) {
+    const unsigned a = p[2 * k], b = p[2 * k + 1];
+    units[k] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  }
+  if (bytes.size() % 2) units[n] = 0xFFFD;
+  std::fill(units.end() - kLineReadAhead, units.end(), u'\0');
 }
 
 // Lines of UTF-16 units below 0x80 go to the sink as bytes, narrowed into
 // room with read-ahead of their own.
 class Narrowed {
  public:
-  std::span<char> Of(std::u16string_view line) {
-    if (room_.size() < line.size() + kLineReadAhead)
-      room_.assign(line.size() + kLineReadAhead, '\0');
-    for (std::size_t k = 0; k < line.size(); ++k) room_[k] = static_cast<char>(line[k]);
-    std::memset(room_.data() + line.size(), 0, kLineReadAhead);
-    return {room_.data(), line.size()};
+  std::span<char> Of(const char16_t* line, std::size_t n) {
+    // Whole chunks are narrowed: the units after the line are there to read.
+    if (room_.size() < n + kLineReadAhead + 16) room_.assign(n + kLineReadAhead + 16, '\0');
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    for (; k < n; k += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k + 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(room_.data() + k), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; k < n; ++k) room_[k] = static_cast<char>(line[k]);
+    return {room_.data(), n};
   }
 
  private:
   std::string room_;
 };
 
-bool AllBelow0x80(std::u16string_view line) {
-  std::size_t i = 0;
-  const std::size_t n = line.size();
-  for (; i + 4 <= n; i += 4) {
-    std::uint64_t word;
-    std::memcpy(&word, line.data() + i, 8);
-    if (word & 0xFF80FF80FF80FF80ull) return false;
-  }
-  for (; i < n; ++i)
-    if (line[i] >= 0x80) return false;
-  return true;
-}
-
-// Hands the complete lines of `bytes` to the sink: in UTF-16 decoded as a
-// block, its lines of ASCII narrowed back to bytes; otherwise each ASCII
-// line as its bytes where it lies, and each run of other lines decoded
-// together.
+// Hands the complete lines of `bytes` to the sink: each line of ASCII as its
+// bytes (where it lies, or narrowed from UTF-16), each other line decoded;
+// runs of other lines are decoded together.
 void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Narrowed& narrowed,
                 std::u16string& widened) {
-  auto takeDecoded = [&](std::u16string& text, bool narrow) {
+  if (IsWide(encoding)) {
+    DecodeWide(std::string_view(bytes.data(), bytes.size()), encoding == TextEncoding::Utf16BE,
+               widened);
+    char16_t* p = widened.data();
+    char16_t* const end = p + (widened.size() - kLineReadAhead);
+    while (p < end) {
+      bool ascii;
+      char16_t* const lineEnd = LineEnd(p, end, ascii);
+      const auto n = static_cast<std::size_t>(lineEnd - p);
+      if (!ascii || !sink.TakeAscii(narrowed.Of(p, n))) sink.Take(std::span<char16_t>(p, n));
+      if (lineEnd == end) break;
+      p = lineEnd + 1;
+      if (*lineEnd == u'\r' && p < end && *p == u'\n') ++p;
+    }
+    return;
+  }
+  auto takeDecoded = [&](std::u16string& text) {
     char16_t* const base = text.data();
     ForEachLine(text, [&](std::u16string_view line) {
-      if (narrow && AllBelow0x80(line) && sink.TakeAscii(narrowed.Of(line))) return;
       sink.Take(std::span<char16_t>(base + (line.data() - text.data()), line.size()));
     });
   };
-  if (IsWide(encoding)) {
-    std::u16string text = DecodeAs(std::string_view(bytes.data(), bytes.size()), encoding);
-    takeDecoded(text, true);
-    return;
-  }
   char* p = bytes.data();
   char* const end = p + bytes.size();
   const char* runStart = nullptr;  // the first of the other lines not yet decoded
@@ -187,11 +225,11 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
     if (!runStart) return;
     std::u16string text = DecodeAs(std::string_view(runStart, runEnd - runStart), encoding);
     runStart = nullptr;
-    takeDecoded(text, false);
+    takeDecoded(text);
   };
   while (p < end) {
     bool ascii;
-    char* const lineEnd = const_cast<char*>(LineEnd(p, end, ascii));
+    char* const lineEnd = LineEnd(p, end, ascii);
     if (!ascii) {
       if (!runStart) runStart = p;
       runEnd = lineEnd;
