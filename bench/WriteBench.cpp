@@ -1,9 +1,18 @@
-// The exchange writer's throughput: S_EntAll and SaveTempFile on a generated
-// file of about a million entities, against a baseline writer that formats
-// the same numbers with std::to_chars (general, 15 digits) and saves the
-// same lines the same way; S_EntAllp on a million lines in 100,000 curves;
-// and the growth of both walks from 10^5 to 10^6 entities.
+// The exchange writer against its floor, and the memory of a whole
+// re-emission. S_EntAll and SaveTempFile on a generated drawing of about a
+// million entities, against a writer that formats the same lines straight
+// into one byte buffer (numbers by std::to_chars in the general form with 15
+// digits, words copied; the tokens taken apart beforehand) and saves them
+// the same way: the part no writer can skip. The same for S_EntAllp on a
+// million lines in 100,000 curves; the growth of both walks from 10^5 to
+// 10^6 entities; and the peak memory of `tolvar-exchange emit` on the large
+// drawing. Rivals run interleaved, best of seven.
 //   bench_write [ENTITIES]   (default 1000000)
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -18,103 +27,158 @@
 #include "exchange/JwwGaibu.h"
 #include "support/ExchangeGenerator.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kRuns = 7;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::unique_ptr<TJGdata> Read(const fs::path& folder, const char* name,
-                              const GeneratedExchange& g) {
-  const std::u16string file = (folder / name).u16string();
-  if (!SaveTextLines(file, g.lines, TextEncoding::Utf8)) std::exit(1);
+std::unique_ptr<TJGdata> Read(const fs::path& file, const GeneratedExchange& g) {
+  if (!SaveTextLines(file.u16string(), g.lines, TextEncoding::Utf8)) std::exit(1);
   auto jg = std::make_unique<TJGdata>();
-  jg->OpenTempFile(file);
+  jg->OpenTempFile(file.u16string());
   return jg;
 }
 
-struct Written {
-  double seconds;
-  std::size_t bytes;
-};
-
-// Best of three: the walk and the save.
-Written TimeWrite(TJGdata& jg, const std::u16string& out, bool polylines) {
-  Written best{1e30, 0};
-  for (int run = 0; run < 3; ++run) {
-    jg.StopJwwGaibu();
-    jg.S_Init();
-    const auto start = std::chrono::steady_clock::now();
-    if (polylines)
-      jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-    else
-      jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-    jg.SaveTempFile(out);
-    const double t = Seconds(start);
-    if (t < best.seconds) best = {t, static_cast<std::size_t>(fs::file_size(fs::path(out)))};
-  }
-  return best;
+// The walk and the save.
+double TimeWrite(TJGdata& jg, const std::u16string& out, bool polylines) {
+  jg.StopJwwGaibu();
+  jg.S_Init();
+  const auto start = std::chrono::steady_clock::now();
+  if (polylines)
+    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+  else
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+  jg.SaveTempFile(out);
+  return Seconds(start);
 }
 
-// The same lines, their numbers parsed beforehand and formatted again by
-// std::to_chars, the other words copied; saved through the same atomic save.
-struct Piece {
-  bool number;
-  double value;
-  std::string text;
+// The lines the writer buffered, taken apart: numbers as their values,
+// words and texts as bytes in one pool, a line end after each line.
+struct Tokens {
+  enum Kind : std::uint8_t { kNumber, kWord, kLineEnd };
+  struct Token {
+    Kind kind;
+    std::uint32_t length;
+    std::uint64_t at;  // in the pool
+    double value;
+  };
+  std::vector<Token> tokens;
+  std::string pool;
 };
 
-double TimeBaseline(const TJGdata& jg, const std::u16string& out) {
-  std::vector<std::vector<Piece>> lines;
-  lines.reserve(static_cast<std::size_t>(jg.t_MemN));
+Tokens TakeApart(const TJGdata& jg) {
+  Tokens t;
   for (std::int32_t k = 0; k < jg.t_MemN; ++k) {
-    const std::u16string& line = jg.t_Mem[static_cast<std::size_t>(k)];
-    std::vector<Piece> pieces;
-    std::size_t i = 0;
+    const std::u16string line = jg.t_Mem[static_cast<std::size_t>(k)];
     const std::size_t quote = line.find(u'"');
     const std::size_t end = quote == std::u16string::npos ? line.size() : quote;
-    while (i < end) {
+    for (std::size_t i = 0; i < end;) {
       std::size_t j = line.find(u' ', i);
       if (j == std::u16string::npos || j > end) j = end;
       std::string word(line.begin() + static_cast<std::ptrdiff_t>(i),
                        line.begin() + static_cast<std::ptrdiff_t>(j));
       double v = 0;
       const auto res = std::from_chars(word.data(), word.data() + word.size(), v);
-      const bool number = res.ec == std::errc() && res.ptr == word.data() + word.size();
-      pieces.push_back({number, v, number ? std::string() : word});
+      if (res.ec == std::errc() && res.ptr == word.data() + word.size()) {
+        t.tokens.push_back({Tokens::kNumber, 0, 0, v});
+      } else {
+        t.tokens.push_back(
+            {Tokens::kWord, static_cast<std::uint32_t>(word.size()), t.pool.size(), 0});
+        t.pool += word;
+      }
       i = j + 1;
     }
-    if (quote != std::u16string::npos)
-      pieces.push_back({false, 0, "\"" + std::string(line.size() - quote - 1, 'x')});
-    lines.push_back(std::move(pieces));
-  }
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    std::string bytes = "\xEF\xBB\xBF";
-    bytes.reserve(static_cast<std::size_t>(jg.t_MemN) * 40);
-    char buffer[32];
-    for (const auto& pieces : lines) {
-      bool first = true;
-      for (const Piece& p : pieces) {
-        if (!first) bytes += ' ';
-        first = false;
-        if (p.number)
-          bytes.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, p.value,
-                                             std::chars_format::general, 15)
-                                   .ptr);
-        else
-          bytes += p.text;
-      }
-      bytes += "\r\n";
+    if (quote != std::u16string::npos) {
+      // The text, as many bytes as UTF-8 gives it about.
+      const std::string text = "\"" + std::string(2 * (line.size() - quote - 1), 'x');
+      t.tokens.push_back(
+          {Tokens::kWord, static_cast<std::uint32_t>(text.size()), t.pool.size(), 0});
+      t.pool += text;
     }
-    ReplaceFileAtomically(out, bytes);
-    const double t = Seconds(start);
-    best = t < best ? t : best;
+    t.tokens.push_back({Tokens::kLineEnd, 0, 0, 0});
   }
-  return best;
+  return t;
+}
+
+double TimeFloor(const Tokens& t, const std::u16string& out, std::size_t* bytesWritten) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string bytes = "\xEF\xBB\xBF";
+  bytes.reserve(t.pool.size() + t.tokens.size() * 12);
+  bool first = true;
+  char buffer[32];
+  for (const Tokens::Token& token : t.tokens) {
+    if (token.kind == Tokens::kLineEnd) {
+      bytes += "\r\n";
+      first = true;
+      continue;
+    }
+    if (!first) bytes += ' ';
+    first = false;
+    if (token.kind == Tokens::kNumber)
+      bytes.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, token.value,
+                                         std::chars_format::general, 15)
+                               .ptr);
+    else
+      bytes.append(t.pool, token.at, token.length);
+  }
+  ReplaceFileAtomically(out, bytes);
+  *bytesWritten = bytes.size();
+  return Seconds(start);
+}
+
+// The peak resident memory of one run of a program, in bytes.
+double PeakMemoryOf(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
+void Goal(const char* name, double value, double limit, const char* unit = "") {
+  std::printf("%-22s %.2f%s  (goal <= %.2f%s: %s)\n", name, value, unit, limit, unit,
+              value <= limit ? "met" : "not met");
+}
+
+
+// The peak memory of `tolvar-exchange emit` on the large drawing, best of
+// three. Measured first, while this process is still small: a new program's
+// peak counts the memory of the process that started it.
+double EmitPeak(const fs::path& folder, std::int64_t n) {
+  const fs::path model = folder / "big.txt";
+  // The drawing is made by a process of its own, so that this one stays small.
+  const pid_t maker = fork();
+  if (maker == 0) {
+    const GeneratedExchange g = GenerateExchange(n);
+    _exit(SaveTextLines(model.u16string(), g.lines, TextEncoding::Utf8) ? 0 : 1);
+  }
+  int status = 0;
+  if (maker < 0 || waitpid(maker, &status, 0) != maker || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  double peak = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    const double p = PeakMemoryOf(
+        {TOLVAR_EXCHANGE_TOOL, "emit", model.string(), "-o", (folder / "emitted.txt").string()});
+    if (p < 0) return -1;
+    peak = std::min(peak, p);
+  }
+  std::printf("emit of a %.1f MB drawing, output %.1f MB\n",
+              static_cast<double>(fs::file_size(model)) / 1e6,
+              static_cast<double>(fs::file_size(folder / "emitted.txt")) / 1e6);
+  return peak;
 }
 
 }  // namespace
@@ -124,34 +188,49 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / "tolvar-bench-write";
   fs::create_directories(folder);
   const std::u16string out = (folder / "out.txt").u16string();
+  const double emitPeak = EmitPeak(folder, n);
+  if (emitPeak < 0) {
+    std::fprintf(stderr, "tolvar-exchange emit failed\n");
+    return 1;
+  }
+  Goal("emit peak memory", emitPeak / 1e6, 160, " MB");
 
-  auto big = Read(folder, "big.txt", GenerateExchange(n));
-  auto small = Read(folder, "small.txt", GenerateExchange(n / 10));
-  auto curves = Read(folder, "curves.txt", GenerateCurves(n / 10, 10));
-  auto fewCurves = Read(folder, "few-curves.txt", GenerateCurves(n / 100, 10));
+  auto big = Read(folder / "big.txt", GenerateExchange(n));
+  auto small = Read(folder / "small.txt", GenerateExchange(n / 10));
+  auto curves = Read(folder / "curves.txt", GenerateCurves(n / 10, 10));
+  auto fewCurves = Read(folder / "few-curves.txt", GenerateCurves(n / 100, 10));
+  TimeWrite(*big, out, false);
+  const Tokens bigTokens = TakeApart(*big);
+  TimeWrite(*curves, out, true);
+  const Tokens curveTokens = TakeApart(*curves);
 
-  const Written all = TimeWrite(*big, out, false);
-  const double baseline = TimeBaseline(*big, out);
-  const Written allSmall = TimeWrite(*small, out, false);
-  const Written allp = TimeWrite(*curves, out, true);
-  const double baselineP = TimeBaseline(*curves, out);
-  const Written allpSmall = TimeWrite(*fewCurves, out, true);
+  double all = 1e30, floor = 1e30, allSmall = 1e30, allp = 1e30, floorP = 1e30, allpSmall = 1e30;
+  std::size_t bytes = 0, floorBytes = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    all = std::min(all, TimeWrite(*big, out, false));
+    bytes = fs::file_size(fs::path(out));
+    floor = std::min(floor, TimeFloor(bigTokens, out, &floorBytes));
+    allSmall = std::min(allSmall, TimeWrite(*small, out, false));
+    allp = std::min(allp, TimeWrite(*curves, out, true));
+    std::size_t ignored;
+    floorP = std::min(floorP, TimeFloor(curveTokens, out, &ignored));
+    allpSmall = std::min(allpSmall, TimeWrite(*fewCurves, out, true));
+  }
 
-  const double mb = static_cast<double>(all.bytes) / 1e6;
-  std::printf("S_EntAll+save     %d entities, %.1f MB: %.3f s  %.1f MB/s  %.0f entities/s\n",
-              big->EntN, mb, all.seconds, mb / all.seconds, big->EntN / all.seconds);
-  std::printf("baseline writer   %.3f s  (the same lines, numbers by std::to_chars)\n", baseline);
-  auto goal = [](const char* name, double value, double limit) {
-    std::printf("%-17s %.2f  (goal <= %.2f: %s)\n", name, value, limit,
-                value <= limit ? "met" : "not met");
-  };
-  goal("ours/baseline", all.seconds / baseline, 0.8);
-  std::printf("S_EntAllp+save    %d lines in %lld curves: %.3f s  %.0f entities/s\n", curves->EntN,
-              static_cast<long long>(n / 10), allp.seconds, curves->EntN / allp.seconds);
-  std::printf("baseline writer   %.3f s  (the same polyline lines by std::to_chars)\n", baselineP);
-  goal("p: ours/baseline", allp.seconds / baselineP, 0.8);
-  goal("growth S_EntAll", all.seconds / allSmall.seconds, 10.5);
-  goal("growth S_EntAllp", allp.seconds / allpSmall.seconds, 10.5);
+  const double mb = static_cast<double>(bytes) / 1e6;
+  std::printf("S_EntAll+save          %d entities, %.1f MB: %.3f s  %.1f MB/s  %.0f entities/s\n",
+              big->EntN, mb, all, mb / all, big->EntN / all);
+  std::printf(
+      "floor                  %.3f s  (the same lines into one byte buffer, %.1f MB, "
+      "numbers by std::to_chars, saved alike)\n",
+      floor, static_cast<double>(floorBytes) / 1e6);
+  Goal("S_EntAll+save/floor", all / floor, 1.0);
+  std::printf("S_EntAllp+save         %d lines in %lld curves: %.3f s  %.0f entities/s\n",
+              curves->EntN, static_cast<long long>(n / 10), allp, curves->EntN / allp);
+  std::printf("floor                  %.3f s  (the same polyline lines)\n", floorP);
+  Goal("S_EntAllp+save/floor", allp / floorP, 1.0);
+  Goal("growth S_EntAll", all / allSmall, 10.5);
+  Goal("growth S_EntAllp", allp / allpSmall, 10.5);
   fs::remove_all(folder);
   return 0;
 }

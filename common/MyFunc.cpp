@@ -72,12 +72,26 @@ WidthCut CutByWidth(std::u16string_view text, int start, int maxWidth) {
   return {std::u16string(text.substr(from, next - from)), start < n ? next : start};
 }
 
+namespace {
+
+bool IsSpace(char16_t u) {
+  return u == 0x3000 || u <= 0x0020;
+}
+
+}  // namespace
+
 std::u16string RemoveSpaces(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char16_t u : text)
-    if (u != 0x3000 && u > 0x0020) out.push_back(u);
+    if (!IsSpace(u)) out.push_back(u);
   return out;
+}
+
+bool OnlySpaces(std::u16string_view text) {
+  for (char16_t u : text)
+    if (!IsSpace(u)) return false;
+  return true;
 }
 
 int SurrogateKind(std::u16string_view text) {

@@ -22,8 +22,13 @@ double ToFloat(std::string_view ascii);
 // The general form with at most 15 significant digits, a full stop as the
 // decimal separator, exponent form below 0.00001 or from 1E15 on.
 std::u16string FloatToText(double value);
-// The same, appended to a buffer; the writer's hot path.
+// The same, appended to a buffer.
 void AppendFloatText(std::u16string& out, double value);
+// The same as ASCII at `out` (room for kNumberTextMax characters): the
+// number of characters written. The writer's hot path.
+inline constexpr int kNumberTextMax = 32;
+int FormatFloatText(double value, char* out);
+int FormatIntText(std::int64_t value, char* out);
 double PointDistance(double x1, double y1, double x2, double y2);
 // red + green * 256 + blue * 65536, without masking.
 std::int32_t MakeRGB(std::int32_t red, std::int32_t green, std::int32_t blue);
@@ -49,6 +54,8 @@ struct WidthCut {
 WidthCut CutByWidth(std::u16string_view text, int start, int maxWidth);
 // Drops U+3000, U+0020 and every unit below U+0020.
 std::u16string RemoveSpaces(std::u16string_view text);
+// Whether RemoveSpaces leaves nothing, without building its text.
+bool OnlySpaces(std::u16string_view text);
 // 1 for a high surrogate first unit, 2 for a low one, 0 otherwise.
 int SurrogateKind(std::u16string_view text);
 

@@ -69,37 +69,28 @@ int FormatGeneral15(double value, char* out) {
 // A value that is a short decimal (at most four decimals, below 10^9, so at
 // most 13 significant digits) written straight from its digits: the double
 // nearest to such a decimal rounds back to it at 15 digits, so the text is
-// the one the general form gives. -1 for any other value.
+// the one the general form gives. Such a value times 10^4 is within far less
+// than a half of the integer it stands for, so it is caught with one
+// multiplication whatever its number of decimals. -1 for any other value.
 int FormatShortDecimal(double value, char* out) {
-  static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
   if (!(std::fabs(value) < 1e9)) return -1;
-  for (int k = 0; k <= 4; ++k) {
-    const double scaled = value * kScales[k];
-    const double whole = std::nearbyint(scaled);
-    if (whole != scaled) continue;
-    const auto m = static_cast<std::int64_t>(whole);
-    if (static_cast<double>(m) / kScales[k] != value) continue;
-    // The digits of |m|, the point k from the right, no trailing zeros.
-    std::uint64_t magnitude =
-        m < 0 ? 0 - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
-    char digits[24];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude);
-    int decimals = k, skip = 0;
-    while (decimals > 0 && digits[skip] == '0') ++skip, --decimals;
-    while (n - skip <= decimals) digits[n++] = '0';  // 0.0025: the zeros before the digits
-    char* o = out;
-    if (m < 0) *o++ = '-';
-    for (int i = n - 1; i >= skip; --i) {
-      *o++ = digits[i];
-      if (i == skip + decimals && decimals > 0) *o++ = '.';
-    }
-    return static_cast<int>(o - out);
-  }
-  return -1;
+  const double scaled = value * 10000;
+  const auto m = static_cast<std::int64_t>(scaled);
+  if (static_cast<double>(m) != scaled || static_cast<double>(m) / 10000 != value) return -1;
+  const std::uint64_t magnitude =
+      m < 0 ? 0 - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
+  char* o = out;
+  if (m < 0) *o++ = '-';
+  o = std::to_chars(o, o + 20, magnitude / 10000).ptr;
+  unsigned fraction = static_cast<unsigned>(magnitude % 10000);
+  if (fraction == 0) return static_cast<int>(o - out);
+  // The four decimals, without the zeros at their end.
+  *o++ = '.';
+  int digits = 4;
+  while (fraction % 10 == 0) fraction /= 10, --digits;
+  for (int k = digits - 1; k >= 0; --k, fraction /= 10)
+    o[k] = static_cast<char>('0' + fraction % 10);
+  return static_cast<int>(o + digits - out);
 }
 
 int FormatFloat(double value, char* out) {
@@ -249,6 +240,25 @@ std::u16string FloatToText(double value) {
   std::u16string out;
   AppendFloatText(out, value);
   return out;
+}
+
+int FormatFloatText(double value, char* out) {
+  return FormatFloat(value, out);
+}
+
+int FormatIntText(std::int64_t value, char* out) {
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  // Work on the magnitude as unsigned so that the lowest value has one too.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) *--p = '-';
+  std::memcpy(out, p, static_cast<std::size_t>(end - p));
+  return static_cast<int>(end - p);
 }
 
 void AppendFloatText(std::u16string& out, double value) {

@@ -152,7 +152,7 @@ void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, doub
 
 void TJGdata::A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-  if ((Zero(ax2) && Zero(ay2)) || RemoveSpaces(am).empty()) return;
+  if ((Zero(ax2) && Zero(ay2)) || OnlySpaces(am)) return;
   TJwwEntText& e = AddRecord(kKindText, EntText, EntTextN);
   e.no = ano < 0 || ano > 9 ? 0 : ano;
   StampTextKind(e);
@@ -168,8 +168,7 @@ void TJGdata::A_Text(const TJwwEntAttr& at, std::int32_t ano, double ax1, double
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2) || (Zero(tx2) && Zero(ty2))) return;
-  std::u16string text =
-      RemoveSpaces(m).empty() ? DimensionMeasure(lx1, ly1, lx2, ly2) : std::u16string(m);
+  std::u16string text = OnlySpaces(m) ? DimensionMeasure(lx1, ly1, lx2, ly2) : std::u16string(m);
   TJwwEntDim& e = AddRecord(kKindDim, EntDim, EntDimN);
   GetWorkAttr(e.lin.att);
   e.lin.CrvNo = 0;

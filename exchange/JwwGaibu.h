@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tolvar/common/TextFile.h"
+#include "tolvar/exchange/JwwLines.h"
 #include "tolvar/exchange/SharedText.h"
 
 class LineSink;  // the reader's end of the line pipeline, common/TextLines.h
@@ -415,8 +416,9 @@ class TJGdata {
   std::vector<TJwwEntSldD> EntSldG;    ///< Circular solids "sg" (kind code 15).
   std::int32_t t_MemN;                 ///< Number of command lines in t_Mem.
   /// The writer's line buffer: the command lines written so far, without line
-  /// ends; SaveTempFile writes them.
-  std::vector<std::u16string> t_Mem;
+  /// ends, t_Mem[k] being line k; SaveTempFile writes them. It holds them as
+  /// the bytes a save writes (TJwwLines).
+  TJwwLines t_Mem;
   std::int32_t t_PLineN;           ///< Number of segments in t_PLine.
   std::vector<TJwwPLine> t_PLine;  ///< The polyline segments collected by S_PLineSet.
   /// RGB colour value (ColRGB) of the colour number last given to A_Col,
@@ -464,10 +466,11 @@ class TJGdata {
   /// The same reading, from the bytes of an exchange file in memory.
   bool OpenTempBytes(std::string_view bytes);
 
-  // The fields of one line as the reader splits it (exchange/JwwFields.h),
-  // of UTF-16 text or of a line of ASCII bytes.
+  /// The fields of one line as the reader splits it, of UTF-16 text or of a
+  /// line of ASCII bytes (the reader's own, defined in exchange/JwwFields.h).
   template <class Char>
   class FieldsOf;
+  /// The fields of one line of UTF-16 text.
   using Fields = FieldsOf<char16_t>;
 
   /// Appends the command line `s` to t_Mem as it stands; every other S_
@@ -786,7 +789,7 @@ class TJGdata {
   // A text's kind, sizes, colour, mbs number and font from the working
   // attributes, as the reader and the appender stamp them.
   void StampTextKind(TJwwEntText& text) const;
-  void WriteSolid(const char16_t* word, std::initializer_list<double> values);
+  void WriteSolid(const char* word, std::initializer_list<double> values);
   template <class T, class Plain>
   void WithAttr(const TJwwEntAttr& at, std::vector<T>& array, std::int32_t& count, Plain plain);
 

@@ -78,7 +78,8 @@ void TJGdata::DataInit() {
   Empty(EntSldE, EntSldEN);
   Empty(EntSldO, EntSldON);
   Empty(EntSldG, EntSldGN);
-  Empty(t_Mem, t_MemN);
+  t_Mem.clear();
+  t_MemN = 0;
   Empty(t_PLine, t_PLineN);
   aCol = 0;
   aSCol = 0;
@@ -106,12 +107,13 @@ void TJGdata::DataFree() {
   Release(EntSldE);
   Release(EntSldO);
   Release(EntSldG);
-  Release(t_Mem);
+  t_Mem.Release();
   Release(t_PLine);
 }
 
 void TJGdata::StopJwwGaibu() {
-  Empty(t_Mem, t_MemN);
+  t_Mem.clear();
+  t_MemN = 0;
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2) {

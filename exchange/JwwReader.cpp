@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "exchange/JwwFields.h"
 #include "exchange/JwwReserve.h"
 

@@ -55,8 +55,8 @@ inline bool IsSolidDCode(std::int32_t code) {
 }
 
 // The ten text command words, by word number.
-inline constexpr std::array<std::u16string_view, 10> kTextWords = {
-    u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
+inline constexpr std::array<std::string_view, 10> kTextWords = {"ch", "cv", "cs", "cr", "co",
+                                                                "cp", "ct", "ck", "cz", "c2"};
 
 // A four-point solid whose corners (x[k], y[k]) coincide: nothing when it
 // has no area left, three(a, b, c) with the corners that stay when it is a

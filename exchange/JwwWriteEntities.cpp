@@ -19,7 +19,7 @@ using jww::kTolerance;
 using jww::Zero;
 
 // A word number outside 0..9 writes "ch".
-std::u16string_view TextWord(std::int32_t no) {
+std::string_view TextWord(std::int32_t no) {
   return jww::kTextWords[no >= 1 && no <= 9 ? static_cast<std::size_t>(no) : 0];
 }
 
@@ -35,15 +35,15 @@ std::u16string DimensionMeasure(double lx1, double ly1, double lx2, double ly2) 
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendMem(JwwLine(u"").Num(x1).Num(y1).Num(x2).Num(y2).Take());
+  JwwLine(*this, "").Num(x1).Num(y1).Num(x2).Num(y2);
 }
 
 void TJGdata::S_PLineStart() {
-  SendMem(u"pl");
+  JwwLine(*this, "pl");
 }
 
 void TJGdata::S_PLineEnd() {
-  SendMem(u"#");
+  JwwLine(*this, "#");
 }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
@@ -75,59 +75,53 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  SendMem(JwwLine(u"pt").Num(x).Num(y).Take());
+  JwwLine(*this, "pt").Num(x).Num(y);
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t cod) {
-  SendMem(JwwLine(u"pt")
-              .Num(x)
-              .Num(y)
-              .Num(jww::MarkScale(bai))
-              .Num(ang)
-              .Int(jww::MarkCode(cod))
-              .Take());
+  JwwLine(*this, "pt").Num(x).Num(y).Num(jww::MarkScale(bai)).Num(ang).Int(jww::MarkCode(cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (r <= kTolerance) return;
-  SendMem(JwwLine(u"ci").Num(x).Num(y).Num(r).Take());
+  JwwLine(*this, "ci").Num(x).Num(y).Num(r);
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (r <= kTolerance || Zero(h)) return;
-  SendMem(JwwLine(u"ci").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka).Take());
+  JwwLine(*this, "ci").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka);
 }
 
 void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-  if ((Zero(x2) && Zero(y2)) || RemoveSpaces(m).empty()) return;
-  SendMem(JwwLine(TextWord(no)).Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m).Take());
+  if ((Zero(x2) && Zero(y2)) || OnlySpaces(m)) return;
+  JwwLine(*this, TextWord(no)).Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2) || (Zero(tx2) && Zero(ty2))) return;
-  const std::u16string measure =
-      RemoveSpaces(m).empty() ? DimensionMeasure(lx1, ly1, lx2, ly2) : std::u16string(m);
-  SendMem(u"msg");
-  SendMem(JwwLine(u"").Num(lx1).Num(ly1).Num(lx2).Num(ly2).Take());
-  SendMem(JwwLine(u"cs").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Quoted(measure).Take());
+  std::u16string computed;
+  std::u16string_view measure = m;
+  if (OnlySpaces(m)) measure = computed = DimensionMeasure(lx1, ly1, lx2, ly2);
+  JwwLine(*this, "msg");
+  JwwLine(*this, "").Num(lx1).Num(ly1).Num(lx2).Num(ly2);
+  JwwLine(*this, "cs").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Quoted(measure);
 }
 
-void TJGdata::WriteSolid(const char16_t* word, std::initializer_list<double> values) {
-  JwwLine line(word);
+void TJGdata::WriteSolid(const char* word, std::initializer_list<double> values) {
+  JwwLine line(*this, word);
   for (double v : values) line.Num(v);
-  SendMem(line.Take());
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  WriteSolid(u"sl", {x1, y1, x2, y2});
+  WriteSolid("sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
-  WriteSolid(u"sl", {x1, y1, x2, y2, x3, y3});
+  WriteSolid("sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -136,44 +130,46 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
   jww::ReduceSolid4(
       x, y, [&](int a, int b, int c) { S_Solid3(x[a], y[a], x[b], y[b], x[c], y[c]); },
       [&] {
-        WriteSolid(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+        WriteSolid("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
       });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        std::int32_t cod) {
   if (r <= kTolerance || Zero(h) || !jww::IsSolidCCode(cod)) return;
-  SendMem(JwwLine(u"sc").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+  JwwLine(*this, "sc").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        std::int32_t cod) {
   if (r <= kTolerance || Zero(h) || !jww::IsSolidDCode(cod)) return;
-  SendMem(JwwLine(u"se").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+  JwwLine(*this, "se").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (DegenerateRing(r, h, ri)) return;
-  WriteSolid(u"so", {x, y, r, h, ka, sa, da, ri});
+  WriteSolid("so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (DegenerateRing(r, h, ri)) return;
-  WriteSolid(u"sg", {x, y, r, h, ka, sa, da, ri});
+  WriteSolid("sg", {x, y, r, h, ka, sa, da, ri});
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-  static const std::vector<std::u16string> kEmpty = {u"hq"};
-  const std::size_t n =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(t_MemN, 0)), t_Mem.size());
-  const std::span<const std::u16string> lines =
-      n == 0 ? std::span<const std::u16string>(kEmpty)
-             : std::span<const std::u16string>(t_Mem.data(), n);
-  const TextEncoding encoding = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
+  // The lines t_Mem[0] to t_Mem[t_MemN - 1], or the single line "hq".
+  const std::size_t lines =
+      t_MemN > 0 ? std::min(static_cast<std::size_t>(t_MemN), t_Mem.size()) : 0;
+  std::string copy;
+  std::string_view bytes;
+  if (lines == 0)
+    bytes = MojiCode ? std::string_view("\xEF\xBB\xBFhq\r\n") : std::string_view("hq\r\n");
+  else
+    bytes = MojiCode ? t_Mem.Utf8(lines, copy) : t_Mem.Ansi(lines, copy);
   SaveError error;
-  if (ReplaceFileAtomically(fn, EncodeLines(lines, encoding), &error)) return true;
+  if (ReplaceFileAtomically(fn, bytes, &error)) return true;
   // A missing file tells the host that nothing changed. What the save
   // refused to touch (a read-only file, a folder or device, a link it would
   // not follow) is not deleted either.

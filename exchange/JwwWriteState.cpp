@@ -7,25 +7,23 @@
 #include "exchange/JwwLine.h"
 #include "exchange/JwwRules.h"
 
+// A buffered line must stay one line in the saved file: a line break that
+// came in with a text is dropped, and cannot start a command of its own.
 void TJGdata::SendMem(std::u16string s) {
-  // A buffered line must stay one line in the saved file: a line break that
-  // came in with a text is dropped, and cannot start a command of its own.
-  if (std::any_of(s.begin(), s.end(), [](char16_t u) { return u == u'\r' || u == u'\n'; }))
-    std::erase_if(s, [](char16_t u) { return u == u'\r' || u == u'\n'; });
-  GrowAppend(t_Mem, t_MemN) = std::move(s);
+  JwwLine(*this, "").Text(s);
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
-  SendMem(u"h#" + std::u16string(s));
+  JwwLine(*this, "h#").Text(s);
 }
 
 void TJGdata::S_Area() {
-  SendMem(JwwLine(u"hn").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
+  JwwLine(*this, "hn").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2);
 }
 
 void TJGdata::S_LGrp(std::int32_t lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  SendMem(JwwLine(u"lg").Hex(lgrp).Take());
+  JwwLine(*this, "lg").Hex(lgrp);
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   w_FlgLay = true;  // a new layer group always carries its layer line
@@ -33,7 +31,7 @@ void TJGdata::S_LGrp(std::int32_t lgrp) {
 
 void TJGdata::S_Lay(std::int32_t lay) {
   if (!w_FlgLay && lay == w_Lay) return;
-  SendMem(JwwLine(u"ly").Hex(lay).Take());
+  JwwLine(*this, "ly").Hex(lay);
   w_Lay = lay;
   w_FlgLay = false;
 }
@@ -41,7 +39,7 @@ void TJGdata::S_Lay(std::int32_t lay) {
 void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
   const std::int32_t value = mode == 1 ? NormCol(col) : col;
   if (!w_FlgCol && value == w_Col) return;
-  SendMem(JwwLine(u"lc").JoinedToWord(value).Take());
+  JwwLine(*this, "lc").JoinedToWord(value);
   w_Col = value;
   w_FlgCol = false;
   w_FlgSCol = false;
@@ -50,7 +48,7 @@ void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
 void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
   const std::int32_t value = mode == 1 ? NormLtp(ltp) : ltp;
   if (!w_FlgLtp && value == w_Ltp) return;
-  SendMem(JwwLine(u"lt").JoinedToWord(value).Take());
+  JwwLine(*this, "lt").JoinedToWord(value);
   w_Ltp = value;
   w_FlgLtp = false;
 }
@@ -58,7 +56,7 @@ void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
 void TJGdata::S_Wid(std::int32_t wid) {
   const std::int32_t value = jww::ClampWidth(wid == -1 ? CurWid : wid);
   if (!WidF || (!w_FlgWid && value == w_Wid)) return;
-  SendMem(JwwLine(u"lw").JoinedToWord(value).Take());
+  JwwLine(*this, "lw").JoinedToWord(value);
   w_Wid = value;
   w_FlgWid = false;
 }
@@ -70,10 +68,10 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeSizesDiffer) return;
   if (mjs == 0) {
-    SendMem(JwwLine(u"cn0").Num(mw).Num(mh).Num(md).Int(col).Take());
+    JwwLine(*this, "cn0").Num(mw).Num(mh).Num(md).Int(col);
     w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
   } else {
-    SendMem(JwwLine(u"cn").JoinedToWord(mjs).Take());
+    JwwLine(*this, "cn").JoinedToWord(mjs);
   }
   w_Mjs = mjs;
   w_FlgMjs = false;
@@ -82,15 +80,15 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
 void TJGdata::S_Mbs(std::int32_t mbs) {
   const std::int32_t value = jww::ClampTextSize(mbs);
   if (!w_FlgMbs && value == w_Mbs) return;
-  SendMem(JwwLine(u"cc").JoinedToWord(value).Take());
+  JwwLine(*this, "cc").JoinedToWord(value);
   w_Mbs = value;
   w_FlgMbs = false;
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string value(jww::FontOrCurrent(fnt, CurFont));
+  const std::u16string_view value = jww::FontOrCurrent(fnt, CurFont);
   if (!w_FlgFont && value == w_Font) return;
-  SendMem(u"cn\"$" + value);
+  JwwLine(*this, "cn\"$").Text(value);
   w_Font = value;
   w_FlgFont = false;
 }
@@ -98,7 +96,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
 void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
   const std::int32_t value = mode == 1 ? NormCol(col) : col;
   if (!w_FlgPCol && value == w_PtCol) return;
-  SendMem(JwwLine(u"pn").JoinedToWord(value).Take());
+  JwwLine(*this, "pn").JoinedToWord(value);
   w_PtCol = value;
   w_FlgPCol = false;
 }
@@ -108,7 +106,7 @@ void TJGdata::S_SCol(std::int32_t col) {
   // Colour 10 is a line colour too: written whenever 10 is not the colour
   // last written, and afterwards it is.
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && value == w_SlCol) return;
-  SendMem(JwwLine(u"lc10").Int(value).Take());
+  JwwLine(*this, "lc10").Int(value);
   w_SlCol = value;
   w_FlgSCol = false;
   w_Col = 10;
@@ -124,11 +122,11 @@ void TJGdata::S_Attr(std::int32_t att) {
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) SendMem(u"z1");
-  if (at2) SendMem(u"z2");
-  if (at3) SendMem(u"z3");
-  if (at4 && !at5) SendMem(u"z4");
-  if (at5) SendMem(u"z5");
+  if (at1) JwwLine(*this, "z1");
+  if (at2) JwwLine(*this, "z2");
+  if (at3) JwwLine(*this, "z3");
+  if (at4 && !at5) JwwLine(*this, "z4");
+  if (at5) JwwLine(*this, "z5");
 }
 
 void TJGdata::S_Attr(std::int32_t at1, std::int32_t at2, std::int32_t at3, std::int32_t at4,

@@ -20,6 +20,7 @@ expected=$(
 include/tolvar/common/MyFunc.h
 include/tolvar/common/TextFile.h
 include/tolvar/exchange/JwwGaibu.h
+include/tolvar/exchange/JwwLines.h
 include/tolvar/exchange/SharedText.h
 include/tolvar/platform/ProgramFolder.h
 lib/cmake/Tolvar/TolvarConfig.cmake
