@@ -1,9 +1,12 @@
-// The exchange reader's throughput on generated files of about a million
-// entities, against a baseline that only converts the same numeric tokens
-// with std::from_chars (collected beforehand: the part no correct reader can
-// skip). Prints MB/s, entities/s, the ratio reader / baseline, the cost of
-// code page 932 and UTF-16 against UTF-8, the peak heap bytes per entity, and
-// the growth of the time from 10^5 to 10^6 entities.
+// The exchange reader against its floor on generated drawings of about a
+// million entities: the floor reads the file into a fresh buffer, splits it
+// into lines and blank-separated fields and converts every numeric field
+// with std::from_chars, which no correct reader can skip; a read-only floor
+// only reads the file. Prints MB/s, entities/s, the ratio reader / floor, the
+// cost of code page 932 and UTF-16 against UTF-8, the peak heap bytes per
+// entity, and the growth of the reader's time (and the floor's) from 10^5 to
+// 10^6 entities. Rivals run interleaved, best of nine; each figure with its
+// goal.
 //   bench_read [ENTITIES]   (default 1000000)
 #include <charconv>
 #include <chrono>
@@ -47,31 +50,26 @@ Sample Write(const fs::path& folder, const char* name, const GeneratedExchange& 
   return s;
 }
 
-// Best of three reads; the peak heap of one read, over what was held before.
-double TimeRead(const Sample& s, std::size_t* peakBytes = nullptr) {
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    memory::ResetPeak();
-    const std::size_t before = memory::Current();
-    const auto start = std::chrono::steady_clock::now();
-    auto jg = std::make_unique<TJGdata>();
-    jg->OpenTempFile(s.path);
-    const double t = Seconds(start);
-    if (jg->EntN != s.entities) {
-      std::fprintf(stderr, "read %d entities, expected %lld\n", jg->EntN,
-                   static_cast<long long>(s.entities));
-      std::exit(1);
-    }
-    if (peakBytes) {
-      *peakBytes = memory::Peak() - before;
-      if (run == 0)
-        std::printf(
-            "held after reading %.1f bytes per entity (the model itself)\n",
-            static_cast<double>(memory::Current() - before) / static_cast<double>(s.entities));
-    }
-    best = t < best ? t : best;
+constexpr int kRuns = 9;
+
+// One read in a fresh model; with `peakBytes`, the peak heap of the read
+// over what was held before, and what the model holds afterwards.
+double TimeRead(const Sample& s, std::size_t* peakBytes = nullptr,
+                std::size_t* heldBytes = nullptr) {
+  memory::ResetPeak();
+  const std::size_t before = memory::Current();
+  const auto start = std::chrono::steady_clock::now();
+  auto jg = std::make_unique<TJGdata>();
+  jg->OpenTempFile(s.path);
+  const double t = Seconds(start);
+  if (jg->EntN != s.entities) {
+    std::fprintf(stderr, "read %d entities, expected %lld\n", jg->EntN,
+                 static_cast<long long>(s.entities));
+    std::exit(1);
   }
-  return best;
+  if (peakBytes) *peakBytes = memory::Peak() - before;
+  if (heldBytes) *heldBytes = memory::Current() - before;
+  return t;
 }
 
 // Every field of every line that starts like a number, as ASCII, one after
@@ -122,37 +120,40 @@ double TimeBaseline(const Tokens& t) {
 // The floor any reader of this format pays: the file's bytes read, split
 // into lines and blank-separated fields, every numeric field converted by
 // std::from_chars; the sum keeps the work from being optimised away.
-double TimeFloor(const Sample& s) {
-  double best = 1e30, sum = 0;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    std::string bytes;
-    platform::Native().files->ReadAll(s.path, bytes);
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-      const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
-      if (!lineEnd) lineEnd = end;
-      const char* q = p;
-      while (q < lineEnd) {
-        while (q < lineEnd && (*q == ' ' || *q == '\t' || *q == '\r')) ++q;
-        const char* f = q;
-        while (q < lineEnd && *q != ' ' && *q != '\t' && *q != '\r') ++q;
-        if (f == q) break;
-        const char c = *f;
-        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-          double v = 0;
-          std::from_chars(f, q, v);
-          sum += v;
-        }
+double TimeFloor(const Sample& s, double& sum) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string bytes;
+  platform::Native().files->ReadAll(s.path, bytes);
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (!lineEnd) lineEnd = end;
+    const char* q = p;
+    while (q < lineEnd) {
+      while (q < lineEnd && (*q == ' ' || *q == '\t' || *q == '\r')) ++q;
+      const char* f = q;
+      while (q < lineEnd && *q != ' ' && *q != '\t' && *q != '\r') ++q;
+      if (f == q) break;
+      const char c = *f;
+      if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+        double v = 0;
+        std::from_chars(f, q, v);
+        sum += v;
       }
-      p = lineEnd + 1;
     }
-    const double t = Seconds(start);
-    best = t < best ? t : best;
+    p = lineEnd + 1;
   }
-  if (sum == 1.2345) std::puts("");  // keeps the conversions
-  return best;
+  return Seconds(start);
+}
+
+// Only the file's bytes, read into a fresh buffer.
+double TimeReadOnly(const Sample& s, double& sum) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string bytes;
+  platform::Native().files->ReadAll(s.path, bytes);
+  sum += static_cast<unsigned char>(bytes[bytes.size() / 2]);
+  return Seconds(start);
 }
 
 }  // namespace
@@ -198,35 +199,49 @@ int main(int argc, char** argv) {
       Write(folder, "utf8-small.txt", small, EncodeLines(small.lines, TextEncoding::Utf8));
   const Tokens tokens = NumericTokens(big.lines);
 
-  std::size_t peak = 0;
-  const double tUtf8 = TimeRead(utf8, &peak);
-  const double tCp932 = TimeRead(cp932);
-  const double tUtf16 = TimeRead(utf16);
-  const double tSmall = TimeRead(utf8Small);
+  std::size_t peak = 0, held = 0;
+  TimeRead(utf8, &peak, &held);
+  double tUtf8 = 1e30, tCp932 = 1e30, tUtf16 = 1e30, tSmall = 1e30, tFloor = 1e30,
+         tFloorSmall = 1e30, tReadOnly = 1e30, sum = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    tUtf8 = std::min(tUtf8, TimeRead(utf8));
+    tFloor = std::min(tFloor, TimeFloor(utf8, sum));
+    tReadOnly = std::min(tReadOnly, TimeReadOnly(utf8, sum));
+    tCp932 = std::min(tCp932, TimeRead(cp932));
+    tUtf16 = std::min(tUtf16, TimeRead(utf16));
+    tSmall = std::min(tSmall, TimeRead(utf8Small));
+    tFloorSmall = std::min(tFloorSmall, TimeFloor(utf8Small, sum));
+  }
   const double tBase = TimeBaseline(tokens);
-  const double tFloor = TimeFloor(utf8);
+  if (sum == 1.2345) std::puts("");  // keeps the conversions
 
   const double mb = static_cast<double>(utf8.bytes) / 1e6;
-  std::printf("file             %lld entities, %zu lines, %.1f MB (UTF-8)\n",
+  const double entities = static_cast<double>(utf8.entities);
+  std::printf("file              %lld entities, %zu lines, %.1f MB (UTF-8)\n",
               static_cast<long long>(utf8.entities), big.lines.size(), mb);
-  std::printf("read UTF-8       %.3f s  %.1f MB/s  %.0f entities/s\n", tUtf8, mb / tUtf8,
-              static_cast<double>(utf8.entities) / tUtf8);
+  std::printf("read UTF-8        %.3f s  %.1f MB/s  %.0f entities/s\n", tUtf8, mb / tUtf8,
+              entities / tUtf8);
   std::printf(
-      "floor            %.3f s  (bytes read, split into lines and fields, numbers by from_chars)\n",
+      "floor             %.3f s  (bytes read, split into lines and fields, numbers by "
+      "from_chars)\n",
       tFloor);
-  std::printf("from_chars only  %.3f s  (%zu numeric tokens, already split)\n", tBase,
+  std::printf("read-only floor   %.3f s  (the file into a fresh buffer)\n", tReadOnly);
+  std::printf("from_chars only   %.3f s  (%zu numeric tokens, already split)\n", tBase,
               tokens.ends.size());
   auto goal = [](const char* name, double value, const char* relation, double limit) {
     const bool met = relation[0] == '<' ? value <= limit : value >= limit;
-    std::printf("%-16s %.2f  (goal %s %.2f: %s)\n", name, value, relation, limit,
+    std::printf("%-17s %.2f  (goal %s %.2f: %s)\n", name, value, relation, limit,
                 met ? "met" : "not met");
   };
-  goal("reader/floor", tUtf8 / tFloor, "<=", 1.3);
-  std::printf("reader/from_chars %.2f\n", tUtf8 / tBase);
+  goal("reader/floor", tUtf8 / tFloor, "<=", 1.0);
+  std::printf("reader/read-only  %.2f\n", tUtf8 / tReadOnly);
   goal("cp932/UTF-8", tCp932 / tUtf8, "<=", 1.1);
   goal("UTF-16/UTF-8", tUtf16 / tUtf8, "<=", 1.25);
-  goal("peak B/entity", static_cast<double>(peak) / static_cast<double>(utf8.entities), "<=", 100);
-  goal("growth 1e5->1e6", tUtf8 / tSmall, "<=", 10.5);
+  std::printf("held after reading %.1f bytes per entity (the model itself)\n",
+              static_cast<double>(held) / entities);
+  goal("peak B/entity", static_cast<double>(peak) / entities, "<=", 90);
+  goal("growth 1e5->1e6", tUtf8 / tSmall, "<=", 10.2);
+  std::printf("floor's growth    %.2f\n", tFloor / tFloorSmall);
   HostileFilePeaks(folder);
   fs::remove_all(folder);
   return 0;

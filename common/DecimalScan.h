@@ -59,8 +59,10 @@ inline bool IsDigit(char c) {
 // exponent, longer digit runs, no digit), which the caller reads as ToFloat.
 inline const char* ScanDecimal(const char* p, const char* end, double& value) {
   using namespace decimal_scan;
+  // The sign of a coordinate is as likely one way as the other: it is taken
+  // without a branch, and put on the result as a bit.
   const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
+  p += negative || (p < end && *p == '+');
   const int whole = static_cast<int>(std::min<std::ptrdiff_t>(LeadingDigits(Word(p)), end - p));
   if (whole == 8 && p + 8 < end && IsDigit(p[8])) return nullptr;
   std::uint64_t mantissa = whole ? DigitsValue(Word(p), whole) : 0;
@@ -81,7 +83,8 @@ inline const char* ScanDecimal(const char* p, const char* end, double& value) {
   if (mantissa > (1ull << 53)) return nullptr;
   static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   const double magnitude = static_cast<double>(mantissa) / kPowers[fraction];
-  value = negative ? -magnitude : magnitude;
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
+                                (std::uint64_t{negative} << 63));
   return p;
 }
 

@@ -12,7 +12,7 @@
 
 // A line of ASCII comes with at least this many readable bytes after it, so
 // that a reader may load whole words anywhere in it.
-inline constexpr std::size_t kLineReadAhead = 32;
+inline constexpr std::size_t kLineReadAhead = 64;
 
 // A reader of lines that may take a line of ASCII as its bytes: in UTF-8, in
 // the ANSI code page and in UTF-16 such a line is the same characters, so a

@@ -22,6 +22,27 @@ bool Plain(Char u) {
     return u > u' ' && u != u'"' && u != u'=' && u < 0xD800;
 }
 
+// Where the run of plain units that starts at `p` ends: for bytes of ASCII,
+// eight at a time, by the lowest byte of a word that is at most a blank, a
+// double quote or an equals sign (a borrow can only spoil the bytes above
+// it).
+template <class Char>
+const Char* PlainRunEnd(const Char* p, const Char* const end) {
+  if constexpr (sizeof(Char) == 1) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    for (; end - p >= 8; p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      const std::uint64_t stop = ((w - kOnes * 0x21) & ~w & kHighs) | zeroByte(w ^ (kOnes * '"')) |
+                                 zeroByte(w ^ (kOnes * '='));
+      if (stop) return p + (std::countr_zero(stop) >> 3);
+    }
+  }
+  while (p < end && Plain(*p)) ++p;
+  return p;
+}
+
 }  // namespace
 
 template <class Char>
@@ -56,8 +77,7 @@ void TJGdata::FieldsOf<Char>::SplitInto(View line, Char* const base) {
   while (p < end) {
     if (Plain(*p)) {
       const Char* run = p;
-      while (++p < end && Plain(*p)) {
-      }
+      p = PlainRunEnd(p + 1, end);
       if (!overflow) {
         if (out != run) std::memmove(out, run, static_cast<std::size_t>(p - run) * sizeof *p);
         out += p - run;

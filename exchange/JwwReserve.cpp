@@ -53,18 +53,25 @@ std::array<std::int32_t, Reserve::kArrays> Reserve::Counts() const {
 
 void Reserve::Progress(long long taken, long long size) {
   if (size <= 0 || taken >= size) return;
+  const double firstSizing =
+      std::min(static_cast<double>(kFirstSizing), kFirstShare * static_cast<double>(size));
   if (!based_) {
     if (jg_.EntN == 0) return;
     based_ = true;
     baseTaken_ = taken;
     base_ = Counts();
+    // Until the first sizing the arrays grow at the rate of the first block,
+    // in room given once rather than by doubling.
+    ForEachArray(jg_, [&](auto& array, std::int32_t count) {
+      const double wanted = std::ceil(count * (1.5 * firstSizing / static_cast<double>(taken) + 1));
+      if (count > 0 && wanted > static_cast<double>(array.capacity()) && wanted < 2e9)
+        array.reserve(static_cast<std::size_t>(wanted));
+    });
     return;
   }
   const double read = static_cast<double>(taken - baseTaken_);
   if (!sized_) {
-    if (read < std::min(static_cast<double>(kFirstSizing),
-                        kFirstShare * static_cast<double>(size - baseTaken_)))
-      return;
+    if (read < firstSizing) return;
     sized_ = true;
     SizeAll(static_cast<double>(size - taken) / read, true);
     return;
