@@ -140,28 +140,27 @@ void TForm1::OpenDatFile() {
       // Notepad saves UTF-8 without a mark: such a file keeps its names.
       text = DecodeText(bytes, encoding, WithoutMark::Utf8WhenValid);
     }
-    // Rows are added as the file's purposes arrive; the count of line 10
-    // bounds them. Rows it announces beyond the purposes present are empty,
-    // and there are at most as many rows as a quarter of the file's lines
-    // (plus one): a corrupt count can neither drop a purpose nor exhaust
-    // memory.
+    // The count of line 10 bounds the rows. Rows it announces beyond the
+    // purposes present are empty, and there are at most as many rows as a
+    // quarter of the file's lines (plus one): a corrupt count can neither
+    // drop a purpose nor exhaust memory. The lines are counted first, so
+    // that the grid is made once in its final size.
     HeadReading head{*this};
     long long number = 0;
     ForEachLine(text, [&](std::u16string_view line) {
       ++number;
-      if (number <= kHeadLength) {
-        kHeadLines[number - 1].read(head, line);
-        return;
-      }
-      const long long row = (number - kHeadLength - 1) / 4 + 1;
-      const int col = static_cast<int>((number - kHeadLength - 1) % 4);
-      if (row > head.announced) return;  // beyond the rows line 10 announced
-      if (row >= SG1.rowCount) SG1.SetRowCount(static_cast<int>(row) + 1);
+      if (number <= kHeadLength) kHeadLines[number - 1].read(head, line);
+    });
+    const long long rows = std::min<long long>(head.announced, number / 4 + 1);
+    if (rows + 1 > SG1.rowCount) SG1.SetRowCount(static_cast<int>(rows) + 1);
+    long long at = 0;
+    ForEachLine(text, [&](std::u16string_view line) {
+      if (++at <= kHeadLength) return;
+      const long long row = (at - kHeadLength - 1) / 4 + 1;
+      if (row > rows) return;  // beyond the rows line 10 announced
+      const int col = static_cast<int>((at - kHeadLength - 1) % 4);
       SG1.Cell(col, static_cast<int>(row)) = col == 0 ? std::u16string(line) : AsInteger(line);
     });
-    const long long rows =
-        std::min<long long>(head.announced, std::max<long long>(SG1.rowCount - 1, number / 4 + 1));
-    if (rows + 1 > SG1.rowCount) SG1.SetRowCount(static_cast<int>(rows) + 1);
   } catch (const std::bad_alloc&) {
     // A file too large for the memory at hand: the defaults apply, as for
     // one that cannot be read.

@@ -208,19 +208,21 @@ void TForm1::PageControl1Change() {
   std::vector<std::u16string> items;
   items.reserve(static_cast<std::size_t>(std::max(0, SG1.rowCount - 1)));
   for (int r = 1; r < SG1.rowCount; ++r) {
-    const int c = NormalColour(ToInt(SG1.Cell(1, r)));
-    const int t = NormalType(ToInt(SG1.Cell(2, r)));
-    const int w = NormalWidth(ToInt(SG1.Cell(3, r)));
-    SG1.Cell(1, r) = IntToText(c);
-    SG1.Cell(2, r) = IntToText(t);
-    SG1.Cell(3, r) = IntToText(w);
-    items.push_back(SG1.Cell(0, r) + u"（線色:" + IntToText(c) + u" 線種:" + IntToText(t) +
-                    u" 線幅:" + IntToText(w) + u"）");
+    std::u16string& c = SG1.Cell(1, r);
+    std::u16string& t = SG1.Cell(2, r);
+    std::u16string& w = SG1.Cell(3, r);
+    c = IntToText(NormalColour(ToInt(c)));
+    t = IntToText(NormalType(ToInt(t)));
+    w = IntToText(NormalWidth(ToInt(w)));
+    const std::u16string& name = SG1.Cell(0, r);
+    std::u16string item;
+    item.reserve(name.size() + c.size() + t.size() + w.size() + 14);
+    item.append(name).append(u"（線色:").append(c).append(u" 線種:").append(t);
+    item.append(u" 線幅:").append(w).append(u"）");
+    items.push_back(std::move(item));
   }
   SG1.Changed();
-  platform::Gui& gui = *platform::Current().gui;
-  int extent = ListBox1.width;
-  for (const auto& item : items) extent = std::max(extent, gui.TextWidth(item + u" "));
+  const int extent = std::max(ListBox1.width, platform::Current().gui->WidestText(items, u" "));
   // The list is filled once, whatever the number of purposes.
   ListBox1.SetItems(std::move(items));
   ListBox1.SetHorizontalExtent(extent);

@@ -1,6 +1,18 @@
 #include "platform/Gui.h"
 
+#include <algorithm>
+
 namespace platform {
+
+int Gui::WidestText(std::span<const std::u16string> texts, std::u16string_view suffix) {
+  int widest = 0;
+  std::u16string text;
+  for (const std::u16string& t : texts) {
+    text.assign(t).append(suffix);
+    widest = std::max(widest, TextWidth(text));
+  }
+  return widest;
+}
 
 int HeadlessGui::TextWidth(std::u16string_view text) {
   int width = 0;

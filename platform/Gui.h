@@ -3,6 +3,7 @@
 // of, the width of a text in the form's font, and the screen's work areas.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class Gui {
   virtual void ShowError(std::u16string_view message) = 0;
   // Width in pixels of `text` in the form's font.
   virtual int TextWidth(std::u16string_view text) = 0;
+  // The width of the widest of `texts`, each with `suffix` after it, in the
+  // form's font (0 for no text): many texts measured at once.
+  virtual int WidestText(std::span<const std::u16string> texts, std::u16string_view suffix);
   // The work area (the screen without the taskbar) of the monitor nearest
   // to `window`.
   virtual ScreenRect WorkAreaNearest(const ScreenRect& window) = 0;

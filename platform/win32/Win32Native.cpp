@@ -1,6 +1,10 @@
 // The native services of the Windows build: the real system calls.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Services.h"
 #include "platform/win32/Win32CodePage.h"
@@ -50,14 +54,34 @@ class Win32Gui : public Gui {
     MessageBoxW(GetActiveWindow(), win32::Wide(text), L"Tolvar－線属性", MB_OK | MB_ICONERROR);
   }
   int TextWidth(std::u16string_view text) override {
-    if (!measuring_) {
-      measuring_ = std::make_unique<Measuring>();
-      if (!measuring_->dc.get()) return 0;
-    }
+    HDC dc = MeasuringDc();
+    if (!dc) return 0;
     SIZE size{};
-    GetTextExtentPoint32W(measuring_->dc.get(), win32::Wide(text), static_cast<int>(text.size()),
-                          &size);
+    GetTextExtentPoint32W(dc, win32::Wide(text), static_cast<int>(text.size()), &size);
     return size.cx;
+  }
+  // A text of characters that are laid out one beside the other, unchanged
+  // by their neighbours (no combining, joining or reordering), is as wide as
+  // its characters together: each character is measured once, and a list of
+  // many purposes costs one measurement per character used. Any other text
+  // is measured whole.
+  int WidestText(std::span<const std::u16string> texts, std::u16string_view suffix) override {
+    if (texts.empty() || !MeasuringDc()) return 0;
+    int suffixWidth = 0;
+    const bool simpleSuffix = SumOfCharacters(suffix, suffixWidth);
+    int widest = 0;
+    std::u16string whole;
+    for (const std::u16string& text : texts) {
+      int width = 0;
+      if (simpleSuffix && SumOfCharacters(text, width)) {
+        width += suffixWidth;
+      } else {
+        whole.assign(text).append(suffix);
+        width = TextWidth(whole);
+      }
+      widest = std::max(widest, width);
+    }
+    return widest;
   }
   ScreenRect WorkAreaNearest(const ScreenRect& window) override {
     const RECT r{window.left, window.top, window.right, window.bottom};
@@ -80,7 +104,33 @@ class Win32Gui : public Gui {
     win32::MemoryDc dc;
     win32::GdiObject<HFONT> font{win32::CreateFormFont()};
     win32::SelectedObject selected{dc.get(), font.get()};
+    std::vector<std::int16_t> widths = std::vector<std::int16_t>(0x10000, -1);
   };
+  HDC MeasuringDc() {
+    if (!measuring_) measuring_ = std::make_unique<Measuring>();
+    return measuring_->dc.get();
+  }
+  // Scripts whose characters stand each on its own: Latin, punctuation and
+  // symbols, the Japanese scripts and ideographs, full- and half-width forms.
+  static bool StandsAlone(char16_t u) {
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0x24F) || (u >= 0x2010 && u <= 0x2027) ||
+           (u >= 0x2030 && u <= 0x205E) || (u >= 0x2100 && u <= 0x2BFF) ||
+           (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xFF01 && u <= 0xFFEF);
+  }
+  // The text's width from its characters' widths; false for a text with a
+  // character that does not stand alone.
+  bool SumOfCharacters(std::u16string_view text, int& width) {
+    width = 0;
+    for (const char16_t u : text) {
+      if (!StandsAlone(u)) return false;
+      std::int16_t& w = measuring_->widths[u];
+      if (w < 0)
+        w = static_cast<std::int16_t>(std::clamp(TextWidth(std::u16string_view(&u, 1)), 0, 0x7FFF));
+      width += w;
+    }
+    return true;
+  }
   std::unique_ptr<Measuring> measuring_;
 };
 

@@ -135,6 +135,28 @@ bool FormPeer::Dispatch(HWND w, UINT message, WPARAM wParam, LPARAM lParam, LRES
       result = reinterpret_cast<LRESULT>(BrushFor(c));
       return true;
     }
+    case WM_DRAWITEM: {
+      const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      ControlPeer* p = PeerOf(d->hwndItem);
+      result = p && p->DrawItem(*d);
+      return true;
+    }
+    case WM_MEASUREITEM: {
+      // Sent while the list is being made: the line height of a plain list.
+      auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (m->CtlType != ODT_LISTBOX) return false;
+      m->itemHeight = static_cast<UINT>(ItemHeight());
+      result = TRUE;
+      return true;
+    }
+    case WM_CHARTOITEM: {
+      ControlPeer* p = PeerOf(reinterpret_cast<HWND>(lParam));
+      result = p ? p->CharToItem(static_cast<wchar_t>(LOWORD(wParam))) : -1;
+      return true;
+    }
+    case WM_VKEYTOITEM:
+      result = -1;  // the list's own keys
+      return true;
     case WM_ERASEBKGND: {
       ControlPeer* p = PeerOf(w);
       const Colour c = p ? p->control().EffectiveColour() : form.EffectiveColour();
@@ -147,6 +169,15 @@ bool FormPeer::Dispatch(HWND w, UINT message, WPARAM wParam, LPARAM lParam, LRES
     default:
       return false;
   }
+}
+
+int FormPeer::ItemHeight() {
+  if (itemHeight_ > 0) return itemHeight_;
+  platform::win32::MemoryDc dc;
+  platform::win32::SelectedObject selected(dc.get(), font.get());
+  TEXTMETRICW metrics{};
+  itemHeight_ = GetTextMetricsW(dc.get(), &metrics) ? metrics.tmHeight : 16;
+  return itemHeight_;
 }
 
 void FormPeer::RememberFocus() {

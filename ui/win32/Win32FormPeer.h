@@ -35,6 +35,11 @@ class ControlPeer : public Peer {
   virtual void Notified(UINT) {}
   // After the window exists: what only a window can be told.
   virtual void Created() {}
+  // An item of an owner-drawn window to draw; false when it has none.
+  virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
+  // The answer to WM_CHARTOITEM: the item a typed character selects, -2 for
+  // none, -1 to leave it to the window.
+  virtual LRESULT CharToItem(wchar_t) { return -1; }
   void Place();
   Control& control() { return control_; }
 
@@ -81,6 +86,8 @@ class FormPeer : public Peer {
   HINSTANCE instance;
   HWND window = nullptr;
   platform::win32::GdiObject<HFONT> font;
+  // The height of a line of a list in the form's font.
+  int ItemHeight();
   PageControl* pages = nullptr;
 
  private:
@@ -91,6 +98,7 @@ class FormPeer : public Peer {
   bool posted_ = false;
   int nextId_ = 100;
   HWND focus_ = nullptr;
+  int itemHeight_ = 0;
 };
 
 // The message a form posts to itself to synchronise its dirty peers.

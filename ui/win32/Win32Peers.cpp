@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <imm.h>
 
+#include <cstdint>
+
 #include "platform/win32/Win32Text.h"
 #include "ui/win32/Win32FormPeer.h"
 #include "ui/win32/Win32Grid.h"
@@ -60,13 +62,17 @@ class EditPeer : public ControlPeer {
   bool syncing_ = false;
 };
 
+// The list keeps no items of its own: it is told how many there are and
+// draws each from the model when it is shown (a list of many purposes is
+// filled at once), with the colours, margin and focus mark of a plain list.
 class ListBoxPeer : public ControlPeer {
  public:
   using ControlPeer::ControlPeer;
   void Sync() override {
     auto& list = static_cast<ListBox&>(control_);
     if (list.itemsVersion != shownVersion_) {
-      Refill(list);
+      SendMessageW(window, LB_SETCOUNT, list.items.size(), 0);
+      InvalidateRect(window, nullptr, TRUE);
       shownVersion_ = list.itemsVersion;
     }
     if (SendMessageW(window, LB_GETCURSEL, 0, 0) != list.itemIndex)
@@ -82,19 +88,42 @@ class ListBoxPeer : public ControlPeer {
       static_cast<ListBox&>(control_).Select(index);
     }
   }
+  bool DrawItem(const DRAWITEMSTRUCT& d) override {
+    const auto& items = static_cast<ListBox&>(control_).items;
+    RECT r = d.rcItem;
+    if (d.itemAction == ODA_FOCUS) {
+      DrawFocusRect(d.hDC, &r);
+      return true;
+    }
+    const bool selected = (d.itemState & ODS_SELECTED) != 0;
+    SetBkColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const bool item = d.itemID < items.size();
+    const std::u16string& text = item ? items[d.itemID] : std::u16string();
+    ExtTextOutW(d.hDC, r.left + 1, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, Wide(text),
+                static_cast<UINT>(text.size()), nullptr);
+    if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &r);
+    return true;
+  }
+  // A typed character selects the next item that begins with it, as in a
+  // list that holds its texts.
+  LRESULT CharToItem(wchar_t typed) override {
+    const auto& items = static_cast<ListBox&>(control_).items;
+    const int count = static_cast<int>(items.size());
+    // The message carries the caret in 16 bits: a long list is asked.
+    const auto caret = static_cast<int>(SendMessageW(window, LB_GETCARETINDEX, 0, 0));
+    const wchar_t wanted = Upper(typed);
+    for (int step = 1; step <= count; ++step) {
+      const int k = (caret + step) % count;
+      if (!items[k].empty() && Upper(static_cast<wchar_t>(items[k][0])) == wanted) return k;
+    }
+    return -2;
+  }
 
  private:
-  // The whole list in one go, its storage reserved first, drawn once.
-  void Refill(const ListBox& list) {
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(window, LB_RESETCONTENT, 0, 0);
-    std::size_t units = 0;
-    for (const auto& item : list.items) units += item.size() + 1;
-    SendMessageW(window, LB_INITSTORAGE, list.items.size(), units * sizeof(wchar_t));
-    for (const auto& item : list.items)
-      SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item)));
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
+  static wchar_t Upper(wchar_t u) {
+    return static_cast<wchar_t>(reinterpret_cast<std::uintptr_t>(
+        CharUpperW(reinterpret_cast<wchar_t*>(static_cast<std::uintptr_t>(u)))));
   }
   unsigned shownVersion_ = ~0u;
   int shownExtent_ = -1;
@@ -167,7 +196,9 @@ std::unique_ptr<ControlPeer> MakePeer(FormPeer& form, Control& c, WindowKind& ki
     return std::make_unique<EditPeer>(form, c);
   }
   if (dynamic_cast<ListBox*>(&c)) {
-    kind = {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+    kind = {L"LISTBOX",
+            WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_NODATA |
+                LBS_OWNERDRAWFIXED | LBS_WANTKEYBOARDINPUT,
             WS_EX_CLIENTEDGE};
     return std::make_unique<ListBoxPeer>(form, c);
   }
