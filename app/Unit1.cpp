@@ -120,7 +120,6 @@ TForm1::TForm1(std::u16string exePath)
       u"指定しない場合は「-1」を入力して下さい。SXFユーザー定義は使えません。";
 
   onShow = [this] { FormShow(); };
-  onShown = [this] { FormShown(); };
   onClose = [this] { FormClose(); };
   Button1.onClick = [this] { Button1Click(); };
   Button2.onClick = [this] { Button2Click(); };
@@ -137,6 +136,9 @@ TForm1::TForm1(std::u16string exePath)
 
 TForm1::~TForm1() = default;
 
+// Everything is done before the window shows, the exchange file read
+// included: the window comes up ready for input, and no click can wait in
+// it for a window that is still busy.
 void TForm1::FormShow() {
   AppPath = FolderOf(exePath_);
   DatFile = WithExtension(exePath_, u".dat");
@@ -144,12 +146,16 @@ void TForm1::FormShow() {
   StepAsideFromOtherWindows();
   LabelM.caption.clear();
   LabelM.Changed();
+  JG = std::make_unique<TJGdata>();
+  JG->OpenTempFile(AppPath + u"JWC_TEMP.TXT");
+  JG->S_Init();
   Edit1.SetText(FloatToText(KeyWait));
   const char16_t* headings[] = {u"名前", u"線色", u"線種", u"線幅"};
   for (int col = 0; col < 4; ++col) SG1.Cell(col, 0) = headings[col];
   SG1.Changed();
   PageControl1.SetActivePage(0);
   PageControl1Change();
+  FindHostWindow(JG->ZumenFile);
 }
 
 void TForm1::StepAsideFromOtherWindows() {
@@ -175,15 +181,6 @@ void TForm1::StepAsideFromOtherWindows() {
     if (left + width > area.right || top + height > area.bottom) left = area.left, top = area.top;
   }
   Changed();
-}
-
-// The exchange file is read once the window is on the screen: a drawing of
-// a million entities takes a moment, and the user sees the window at once.
-void TForm1::FormShown() {
-  JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(AppPath + u"JWC_TEMP.TXT");
-  JG->S_Init();
-  FindHostWindow(JG->ZumenFile);
 }
 
 void TForm1::FormClose() {

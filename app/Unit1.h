@@ -45,7 +45,6 @@ class TForm1 : public ui::Form {
   ui::Button Button2{&Panel2};
 
   void FormShow();
-  void FormShown();
   void FormClose();
   void Button1Click();
   void Button2Click();

@@ -21,7 +21,6 @@ class Form1Test : public ::testing::Test {
   std::unique_ptr<TForm1> Shown() {
     auto form = std::make_unique<TForm1>(folder.File(u"tolvar.exe"));
     form->FormShow();
-    form->FormShown();
     return form;
   }
   void WriteSettings(const std::string& bytes) {
