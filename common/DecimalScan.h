@@ -46,17 +46,14 @@ inline std::uint64_t DigitsValue(std::uint64_t w, int count) {
   return v;
 }
 
-inline bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 }  // namespace decimal_scan
 
-// The plain decimal that begins at `p` and ends at or before `end`: one
-// optional sign, up to eight digits, optionally a full stop and up to eight
-// more, at least one digit in all. Sets `value` (rounded exactly as ToFloat
-// rounds) and returns where the number ends; null for any other text (an
-// exponent, longer digit runs, no digit), which the caller reads as ToFloat.
+// The plain decimal that begins at `p`, within [p, end): one optional sign,
+// up to eight digits, optionally a full stop and up to eight more, at least
+// one digit in all. Sets `value` (rounded exactly as ToFloat rounds) and
+// returns where what it read ends; null when there is no digit or the digits
+// do not fit. The caller reads a field that does not end there (an exponent,
+// a longer run of digits, any other character) through ToFloat.
 inline const char* ScanDecimal(const char* p, const char* end, double& value) {
   using namespace decimal_scan;
   // The sign of a coordinate is as likely one way as the other: it is taken
@@ -64,14 +61,12 @@ inline const char* ScanDecimal(const char* p, const char* end, double& value) {
   const bool negative = p < end && *p == '-';
   p += negative || (p < end && *p == '+');
   const int whole = static_cast<int>(std::min<std::ptrdiff_t>(LeadingDigits(Word(p)), end - p));
-  if (whole == 8 && p + 8 < end && IsDigit(p[8])) return nullptr;
   std::uint64_t mantissa = whole ? DigitsValue(Word(p), whole) : 0;
   p += whole;
   int fraction = 0;
   if (p < end && *p == '.') {
     ++p;
     fraction = static_cast<int>(std::min<std::ptrdiff_t>(LeadingDigits(Word(p)), end - p));
-    if (fraction == 8 && p + 8 < end && IsDigit(p[8])) return nullptr;
     static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
                                                100000, 1000000, 10000000, 100000000};
     if (fraction) mantissa = mantissa * kScale[fraction] + DigitsValue(Word(p), fraction);

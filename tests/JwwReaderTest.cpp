@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "platform/Encoding.h"
 #include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
+#include "support/ExchangeGenerator.h"
 #include "support/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
@@ -95,21 +97,24 @@ struct LineCase {
 // must be the model of its lines read one by one: the reader's fast path for
 // lines of ASCII bytes must read exactly what the general path reads.
 void ExpectEveryEncodingReadsAlike(const std::vector<std::u16string_view>& lines) {
-  std::u16string text;
-  for (auto line : lines) (text += line) += u"\r\n";
   TJGdata byLines;
   for (auto line : lines) TJGdataProbe(byLines).Line(line);
   const std::string expected = ExchangeToJson(byLines);
-  for (const TextEncoding encoding :
-       {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
-    const std::string bytes = EncodeText(text, encoding);
-    TextEncoding detected;
-    if (DecodeText(bytes, detected) != text) continue;  // not representable
-    SCOPED_TRACE("encoding " + std::to_string(static_cast<int>(encoding)));
-    TJGdata fromFile;
-    ASSERT_TRUE(fromFile.OpenTempBytes(bytes));
-    fromFile.MojiCode = false;
-    EXPECT_EQ(ExchangeToJson(fromFile), expected);
+  for (const char16_t* end : {u"\r\n", u"\n", u"\r"}) {
+    std::u16string text;
+    for (auto line : lines) (text += line) += end;
+    for (const TextEncoding encoding :
+         {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+      const std::string bytes = EncodeText(text, encoding);
+      TextEncoding detected;
+      if (DecodeText(bytes, detected) != text) continue;  // not representable
+      SCOPED_TRACE("encoding " + std::to_string(static_cast<int>(encoding)) + " line end " +
+                   std::to_string(end[1] ? 2 : end[0]));
+      TJGdata fromFile;
+      ASSERT_TRUE(fromFile.OpenTempBytes(bytes));
+      fromFile.MojiCode = false;
+      EXPECT_EQ(ExchangeToJson(fromFile), expected);
+    }
   }
 }
 
@@ -482,6 +487,94 @@ TEST(JwwReader, BlanksAroundNumbersCountAsThePartSays) {
     const TJwwEntLine& s = jg.EntLine[0];
     EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
               (std::vector<double>{c.x1, c.y1, c.x2, c.y2}));
+  }
+}
+
+// Lines of numbers are read as they are scanned, eight digits at a time; at
+// every edge of that reading (digit runs of eight and nine, signs, points,
+// exponents, malformed numbers, characters that split otherwise, lines past
+// 64 bytes) the fields and their values are those of the general path.
+TEST(JwwReader, LinesOfNumbersAtTheEdgesOfTheFastPath) {
+  struct Case {
+    std::u16string_view line;
+    bool segment;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {u"12345678 87654321 0.12345678 -.5", true, 12345678, 87654321, 0.12345678, -0.5},
+      {u"123456789 1.123456789 -12345678.5 99999999.99999999", true, 123456789, 1.123456789,
+       -12345678.5, 99999999.99999999},
+      {u"+1 1. .0 -0", true, 1, 1, 0, -0.0},
+      {u"1e3 2E-2 1-2 1..2", true, 1000, 0.02, 0, 0},
+      {u"--1 +-1 . -", true, 0, 0, 0, 0},
+      {u"9007199254740993 0.1 0.2 0.3", true, 9007199254740993.0, 0.1, 0.2, 0.3},
+      {u"00012.5000 7 8 9", true, 12.5, 7, 8, 9},
+      {u"1 2 3 \"4 5", true, 1, 2, 3, 0},
+      {u"1 2\x01 3 4", true, 1, 2, 3, 4},
+      {u"1 2 3 4\x01", true, 1, 2, 3, 4},
+      {u"1 2\x013 4", false, 0, 0, 0, 0},
+      {u"1 2 3 4 5", false, 0, 0, 0, 0},
+      {u"1 2 3 4 \x01", false, 0, 0, 0, 0},
+      {u"1 2 3 a", true, 1, 2, 3, 0},
+      {u"1                                                   2            3    4", true, 1, 2,
+       3, 4},
+      {u"1.0000000000000002 2.5e-320 1e400 0x10", true, 1.0000000000000002, 2.5e-320, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.line));
+    ExpectEveryEncodingReadsAlike({c.line});
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempBytes(Narrow(c.line)));
+    ASSERT_EQ(jg.EntLineN, c.segment ? 1 : 0);
+    if (!c.segment) continue;
+    const TJwwEntLine& s = jg.EntLine[0];
+    EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
+              (std::vector<double>{c.x1, c.y1, c.x2, c.y2}));
+    EXPECT_EQ(std::signbit(s.y2), std::signbit(c.y2));
+  }
+}
+
+// Command lines are split on their bytes, runs of plain bytes eight at a
+// time: a double quote, an equals sign or a control character at any place
+// in a word splits the line as the general path does.
+TEST(JwwReader, EveryPlaceOfACharacterThatSplitsOtherwise) {
+  for (const char16_t* special : {u"\"", u"=", u"\x01", u"\t", u" "}) {
+    SCOPED_TRACE(Narrow(special));
+    std::vector<std::u16string> lines;
+    for (int at = 0; at < 18; ++at) {
+      std::u16string word(18, u'k');
+      word.insert(static_cast<std::size_t>(at), special);
+      for (const char16_t* head : {u"ch 1 2 3 4 ", u"lgn", u"cn$", u"BL 1 2 ", u"file="})
+        lines.push_back(head + word + u" tail");
+    }
+    ExpectEveryEncodingReadsAlike(std::vector<std::u16string_view>(lines.begin(), lines.end()));
+  }
+}
+
+// A line is read as bytes only when it is ASCII: characters just above it
+// (in UTF-16 units whose high byte is 0, or 1) make it text.
+TEST(JwwReader, CharactersJustAboveAsciiAreText) {
+  for (const char16_t* c : {u"\u0080", u"\u00E9", u"\u00FF", u"\u0100", u"\u017F", u"\u07FF",
+                            u"\uFF61"}) {
+    SCOPED_TRACE(Narrow(c));
+    const std::u16string s(c);
+    const std::u16string lines[] = {u"lgn" + s + u"x", u"cn$a" + s, u"ch 1 2 3 4 \"t" + s,
+                                    u"BL 1 2 n" + s, u"1 2 3 " + s, u"file=" + s};
+    ExpectEveryEncodingReadsAlike(std::vector<std::u16string_view>(std::begin(lines), std::end(lines)));
+  }
+}
+
+// A file large enough for its arrays to be sized ahead as it is read reads
+// to the model its lines give one by one.
+TEST(JwwReader, ALargeFileReadsAsItsLines) {
+  const GeneratedExchange g = GenerateExchange(30000);
+  TJGdata byLines;
+  for (const auto& line : g.lines) TJGdataProbe(byLines).Line(line);
+  for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Ansi}) {
+    TJGdata fromFile;
+    ASSERT_TRUE(fromFile.OpenTempBytes(EncodeLines(g.lines, encoding)));
+    fromFile.MojiCode = false;
+    EXPECT_EQ(fromFile.EntN, g.entities);
+    EXPECT_EQ(ExchangeToJson(fromFile), ExchangeToJson(byLines));
   }
 }
 

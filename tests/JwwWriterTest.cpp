@@ -197,4 +197,55 @@ TEST(JwwWriter, SavingTheBuffer) {
   EXPECT_EQ(jg.t_Mem[999], u"pt 999 0");
 }
 
+// The buffer reads as the array of lines it stands for, whatever a caller
+// did to its count, and saves the bytes the lines make in either encoding.
+TEST(JwwWriter, TheBufferIsAnArrayOfLines) {
+  TempFolder folder;
+  const std::u16string file = folder.File(u"JWC_TEMP.TXT");
+  const std::u16string pair = u"\U0001F600", high = std::u16string(1, u'\xD83D');
+  const std::vector<std::u16string> lines = {u"a\r\nb", u"線属性 ｱ", u"x" + pair, high + u"y",
+                                             std::u16string(5000, u'z')};
+  TJGdata jg;
+  for (const auto& line : lines) jg.SendMem(line);
+  ASSERT_EQ(jg.t_MemN, 5);
+  EXPECT_EQ(jg.t_Mem.size(), 1000u);
+  EXPECT_EQ(jg.t_Mem[0], u"ab");  // a line break stays out of the line
+  for (int k = 1; k < 5; ++k) EXPECT_EQ(jg.t_Mem[static_cast<std::size_t>(k)], lines[k]);
+  EXPECT_EQ(jg.t_Mem[5], u"");
+  EXPECT_EQ(jg.t_Mem[999], u"");
+  // The bytes are those of the lines as text files save them: a lone
+  // surrogate as U+FFFD in UTF-8, as the code page writes it otherwise.
+  std::vector<std::u16string> saved = lines;
+  saved[0] = u"ab";
+  for (const bool utf8 : {true, false}) {
+    jg.MojiCode = utf8;
+    ASSERT_TRUE(jg.SaveTempFile(file));
+    EXPECT_EQ(ReadBytes(fs::path(file)),
+              EncodeLines(saved, utf8 ? TextEncoding::Utf8 : TextEncoding::Ansi));
+  }
+  // A caller that lowers the count writes over the lines after it; one that
+  // raises it past the lines held saves empty lines up to it.
+  jg.t_MemN = 1;
+  jg.S_Ten(1, 2);
+  EXPECT_EQ(jg.t_MemN, 2);
+  EXPECT_EQ(jg.t_Mem[1], u"pt 1 2");
+  EXPECT_EQ(jg.t_Mem[2], u"");
+  jg.t_MemN = 4;
+  jg.MojiCode = false;
+  ASSERT_TRUE(jg.SaveTempFile(file));
+  EXPECT_EQ(ReadBytes(fs::path(file)), "ab\r\npt 1 2\r\n\r\n\r\n");
+  jg.S_Ten(3, 4);
+  EXPECT_EQ(jg.t_MemN, 5);
+  EXPECT_EQ(jg.t_Mem[4], u"pt 3 4");
+  EXPECT_EQ(jg.t_Mem[3], u"");
+  // A count below zero holds no line.
+  jg.t_MemN = -3;
+  jg.S_Ten(5, 6);
+  EXPECT_EQ(jg.t_MemN, 1);
+  EXPECT_EQ(jg.t_Mem[0], u"pt 5 6");
+  jg.t_Mem.assign(3, u"x");
+  EXPECT_EQ(jg.t_Mem.size(), 3u);
+  EXPECT_EQ(jg.t_Mem[2], u"x");
+}
+
 }  // namespace
