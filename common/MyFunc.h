@@ -28,6 +28,9 @@ void AppendFloatText(std::u16string& out, double value);
 // number of characters written. The writer's hot path.
 inline constexpr int kNumberTextMax = 32;
 int FormatFloatText(double value, char* out);
+// The general form itself, without the shortcut for short decimals: what
+// FormatFloatText gives for every value (the tests hold it to that).
+int FormatFloatGeneral(double value, char* out);
 int FormatIntText(std::int64_t value, char* out);
 double PointDistance(double x1, double y1, double x2, double y2);
 // red + green * 256 + blue * 65536, without masking.

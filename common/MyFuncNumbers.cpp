@@ -93,11 +93,7 @@ int FormatShortDecimal(double value, char* out) {
   return static_cast<int>(o + digits - out);
 }
 
-int FormatFloat(double value, char* out) {
-  if (value != 0) {
-    const int n = FormatShortDecimal(value, out);
-    if (n >= 0) return n;
-  }
+int FormatGeneral(double value, char* out) {
   if (std::isnan(value)) return static_cast<int>(std::strlen(std::strcpy(out, "NAN")));
   if (std::isinf(value))
     return static_cast<int>(std::strlen(std::strcpy(out, value < 0 ? "-INF" : "INF")));
@@ -106,6 +102,14 @@ int FormatFloat(double value, char* out) {
     return 1;
   }
   return FormatGeneral15(value, out);
+}
+
+int FormatFloat(double value, char* out) {
+  if (value != 0) {
+    const int n = FormatShortDecimal(value, out);
+    if (n >= 0) return n;
+  }
+  return FormatGeneral(value, out);
 }
 
 }  // namespace
@@ -244,6 +248,10 @@ std::u16string FloatToText(double value) {
 
 int FormatFloatText(double value, char* out) {
   return FormatFloat(value, out);
+}
+
+int FormatFloatGeneral(double value, char* out) {
+  return FormatGeneral(value, out);
 }
 
 int FormatIntText(std::int64_t value, char* out) {

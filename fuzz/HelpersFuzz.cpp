@@ -1,13 +1,17 @@
 // Fuzz target: any text through the helpers. Nothing may crash; the text of
 // a number read back gives the same text; a cut never runs past the text.
+// The fast paths give what the general ones give: a number read eight digits
+// at a time from bytes, and a short decimal written from its digits.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "common/DecimalScan.h"
 #include "common/MyFunc.h"
 
 // A failed property names itself before the abort.
@@ -32,6 +36,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::isfinite(value));
   const std::u16string shown = FloatToText(value);
   Check(FloatToText(ToFloat(shown)) == shown);
+
+  // The bytes as a field of an ASCII line, with room to read ahead.
+  std::string field(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const std::size_t length = field.size();
+  field.append(kDecimalReadAhead, '\0');
+  const double fast = ToFloatReadAhead(field.data(), field.data() + length);
+  const double general = ToFloat(std::string_view(field.data(), length));
+  Check(std::memcmp(&fast, &general, sizeof fast) == 0);
+  // Any value, of these bytes or as read from the text, written the short
+  // way and the general way.
+  for (double v : {value, general}) {
+    char shortWay[kNumberTextMax], generalWay[kNumberTextMax];
+    const int n = FormatFloatText(v, shortWay);
+    Check(n == FormatFloatGeneral(v, generalWay) && std::memcmp(shortWay, generalWay, n) == 0);
+  }
+  if (size >= 10) {
+    double bits;
+    std::memcpy(&bits, data + 2, sizeof bits);
+    char shortWay[kNumberTextMax], generalWay[kNumberTextMax];
+    const int n = FormatFloatText(bits, shortWay);
+    Check(n == FormatFloatGeneral(bits, generalWay) && std::memcmp(shortWay, generalWay, n) == 0);
+  }
 
   Check(UpperText(text).size() == text.size());
   const WidthCut cut = CutByWidth(text, start, budget);

@@ -1,8 +1,10 @@
 // Fuzz target: any bytes as an exchange file, read in memory exactly as a
 // file is. The reader must neither crash, hang nor index outside an array,
-// and the model must stay consistent. The same text saved in UTF-8 and in
-// UTF-16 must read to the same model as in the ANSI code page: the fast path
-// for ASCII lines reads exactly what the general path reads.
+// and the model must stay consistent. The file must read to the model that
+// its decoded lines give one by one through the general path (the lines of
+// ASCII are read from their bytes, split on their bytes, their numbers eight
+// digits at a time), and the same text saved in UTF-8 and in UTF-16 must
+// read to the same model as in the ANSI code page.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "support/ExchangeJson.h"
+#include "tests/ExchangeProbe.h"
 
 namespace {
 
@@ -24,6 +27,15 @@ std::string ModelOf(std::string_view bytes) {
   jg.OpenTempBytes(bytes);
   jg.MojiCode = false;
   return ExchangeToJson(jg);
+}
+
+void CheckReadsAsItsLines(std::string_view bytes) {
+  TextEncoding detected;
+  const std::u16string text = DecodeText(bytes, detected);
+  TJGdata byLines;
+  TJGdataProbe probe(byLines);
+  for (std::u16string_view line : SplitLines(text)) probe.Line(line);
+  Check(ModelOf(bytes) == ExchangeToJson(byLines));
 }
 
 void CheckEveryEncodingReadsAlike(std::string_view bytes) {
@@ -50,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(at.yn >= 1 && at.yn <= 15 && at.no >= 0);
   }
   Check(jg.EntNo.size() % 1000 == 0);
+  CheckReadsAsItsLines(std::string_view(reinterpret_cast<const char*>(data), size));
   CheckEveryEncodingReadsAlike(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }
