@@ -4,7 +4,7 @@
 # For each, two moments after the start: "shown", when the window is on the
 # screen, and "ready", when it is shown and its start-up work is done: the
 # tool's CPU time (all its threads) has stopped growing, so it waits for
-# input. Best of five runs, the folders taken in turn; then the delay each
+# input. Best of seven runs, the folders taken in turn; then the delay each
 # file adds to "ready", with its goal.
 #   startup-wine.sh TOOL_EXE GEN_EXE WORKDIR
 set -euo pipefail
@@ -15,7 +15,7 @@ xvfb_start "$work"
 wine_env "$work/prefix"
 wine_prefix_ready
 
-runs=5
+runs=7
 quiet_ms=300 # no CPU time for this long after the window shows: ready
 idle_ns=2000000 # CPU time below this over the quiet span counts as none
 
