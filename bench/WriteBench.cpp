@@ -152,7 +152,6 @@ void Goal(const char* name, double value, double limit, const char* unit = "") {
               value <= limit ? "met" : "not met");
 }
 
-
 // The peak memory of `tolvar-exchange emit` on the large drawing, best of
 // three. Measured first, while this process is still small: a new program's
 // peak counts the memory of the process that started it.

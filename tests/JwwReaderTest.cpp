@@ -515,8 +515,8 @@ TEST(JwwReader, LinesOfNumbersAtTheEdgesOfTheFastPath) {
       {u"1 2 3 4 5", false, 0, 0, 0, 0},
       {u"1 2 3 4 \x01", false, 0, 0, 0, 0},
       {u"1 2 3 a", true, 1, 2, 3, 0},
-      {u"1                                                   2            3    4", true, 1, 2,
-       3, 4},
+      {u"1                                                   2            3    4", true, 1, 2, 3,
+       4},
       {u"1.0000000000000002 2.5e-320 1e400 0x10", true, 1.0000000000000002, 2.5e-320, 0, 0},
   };
   for (const Case& c : cases) {
@@ -553,13 +553,14 @@ TEST(JwwReader, EveryPlaceOfACharacterThatSplitsOtherwise) {
 // A line is read as bytes only when it is ASCII: characters just above it
 // (in UTF-16 units whose high byte is 0, or 1) make it text.
 TEST(JwwReader, CharactersJustAboveAsciiAreText) {
-  for (const char16_t* c : {u"\u0080", u"\u00E9", u"\u00FF", u"\u0100", u"\u017F", u"\u07FF",
-                            u"\uFF61"}) {
+  for (const char16_t* c :
+       {u"\u0080", u"\u00E9", u"\u00FF", u"\u0100", u"\u017F", u"\u07FF", u"\uFF61"}) {
     SCOPED_TRACE(Narrow(c));
     const std::u16string s(c);
-    const std::u16string lines[] = {u"lgn" + s + u"x", u"cn$a" + s, u"ch 1 2 3 4 \"t" + s,
-                                    u"BL 1 2 n" + s, u"1 2 3 " + s, u"file=" + s};
-    ExpectEveryEncodingReadsAlike(std::vector<std::u16string_view>(std::begin(lines), std::end(lines)));
+    const std::u16string lines[] = {u"lgn" + s + u"x", u"cn$a" + s,   u"ch 1 2 3 4 \"t" + s,
+                                    u"BL 1 2 n" + s,   u"1 2 3 " + s, u"file=" + s};
+    ExpectEveryEncodingReadsAlike(
+        std::vector<std::u16string_view>(std::begin(lines), std::end(lines)));
   }
 }
 
