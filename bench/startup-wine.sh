@@ -26,21 +26,28 @@ now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 cpu_ns() {
   local total=0 ns _ f
   for f in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$f" 2>/dev/null || continue
+    [ -r "$f" ] || continue
+    read -r ns _ 2>/dev/null <"$f" || continue
     total=$((total + ns))
   done
   echo "$total"
 }
 
-# Starts the tool in a folder; prints "SHOWN READY" in milliseconds.
-measure() {
-  local start pid shown="" t cpu last_cpu=0 last_change=0 quiet_start=0
+# Starts the tool in a folder; prints "SHOWN READY" in milliseconds, or
+# nothing when its process ended before its window showed (a start that met
+# the Wine server of the run before on its way out).
+measure_once() {
+  local start pid shown="" t cpu last_cpu=0 last_change=0
   start=$(now_us)
   (cd "$1" && exec wine tolvar.exe) &
   pid=$!
   while :; do
     t=$((($(now_us) - start) / 1000))
     ((t > 60000)) && { echo "the tool did not start" >&2; return 1; }
+    if [ -z "$shown" ] && ! kill -0 "$pid" 2>/dev/null; then
+      wineserver -w 2>/dev/null || true
+      return 0
+    fi
     cpu=$(cpu_ns "$pid")
     if ((cpu - last_cpu > idle_ns)); then
       last_cpu=$cpu last_change=$t
@@ -55,6 +62,16 @@ measure() {
   wineserver -w 2>/dev/null || true
   local ready=$((last_change > shown ? last_change : shown))
   echo "$shown $ready"
+}
+
+measure() {
+  local result
+  for _ in 1 2 3; do
+    result=$(measure_once "$1") || return 1
+    [ -n "$result" ] && { echo "$result"; return 0; }
+  done
+  echo "the tool's process kept ending before its window showed" >&2
+  return 1
 }
 
 for folder in without exchange purposes; do
