@@ -83,13 +83,16 @@ void TJGdata::A_Attr(std::int32_t att) {
 
 // The overloads with explicit attributes: the plain appender, then its new
 // record (if it made one) takes `at`, all seven fields.
-template <class T, class Plain>
+template <class T, class Plain, class Finish>
 void TJGdata::WithAttr(const TJwwEntAttr& at, std::vector<T>& array, std::int32_t& count,
-                       Plain plain) {
+                       Plain plain, Finish finish) {
   const TJwwEntAttr copy = at;
   const std::int32_t before = count;
   plain();
-  if (count > before) array[static_cast<std::size_t>(count) - 1].att = copy;
+  if (count <= before) return;
+  T& record = array[static_cast<std::size_t>(count) - 1];
+  record.att = copy;
+  finish(record);
 }
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
@@ -154,7 +157,7 @@ void TJGdata::A_Text(std::int32_t ano, double ax1, double ay1, double ax2, doubl
                      std::u16string_view am) {
   if ((Zero(ax2) && Zero(ay2)) || OnlySpaces(am)) return;
   TJwwEntText& e = AddRecord(kKindText, EntText, EntTextN);
-  e.no = ano < 0 || ano > 9 ? 0 : ano;
+  e.no = jww::TextWordNumber(ano);
   StampTextKind(e);
   e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
   e.st = am;
@@ -182,13 +185,14 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, std::u16string_view m) {
-  const TJwwEntAttr copy = at;
-  const std::int32_t before = EntDimN;
-  A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
-  if (EntDimN == before) return;
-  TJwwEntDim& e = EntDim[static_cast<std::size_t>(EntDimN) - 1];
-  e.att = e.lin.att = e.txt.att = copy;
-  if (e.txt.cn >= 1 && e.txt.cn <= 10) e.txt.att.Col = Mojisyu[e.txt.cn].col;
+  // The line and the text take the attributes too; the text keeps its
+  // kind's colour.
+  WithAttr(
+      at, EntDim, EntDimN, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); },
+      [&](TJwwEntDim& e) {
+        e.lin.att = e.txt.att = e.att;
+        if (e.txt.cn >= 1 && e.txt.cn <= 10) e.txt.att.Col = Mojisyu[e.txt.cn].col;
+      });
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {

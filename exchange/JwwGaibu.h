@@ -790,8 +790,10 @@ class TJGdata {
   // attributes, as the reader and the appender stamp them.
   void StampTextKind(TJwwEntText& text) const;
   void WriteSolid(const char* word, std::initializer_list<double> values);
-  template <class T, class Plain>
-  void WithAttr(const TJwwEntAttr& at, std::vector<T>& array, std::int32_t& count, Plain plain);
+  template <class T, class Plain, class Finish = void (*)(T&)>
+  void WithAttr(
+      const TJwwEntAttr& at, std::vector<T>& array, std::int32_t& count, Plain plain,
+      Finish finish = [](T&) {});
 
   // The re-emission's emitters; `o` holds a1 to a8.
   // The values S_EntAll and S_EntAllp write instead of the stored ones

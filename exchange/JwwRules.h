@@ -57,6 +57,11 @@ inline bool IsSolidDCode(std::int32_t code) {
 // The ten text command words, by word number.
 inline constexpr std::array<std::string_view, 10> kTextWords = {"ch", "cv", "cs", "cr", "co",
                                                                 "cp", "ct", "ck", "cz", "c2"};
+// A text's word number as written and appended: 1 to 9 stay, anything else
+// is 0 (the word "ch").
+inline std::int32_t TextWordNumber(std::int32_t no) {
+  return no >= 1 && no <= 9 ? no : 0;
+}
 
 // A four-point solid whose corners (x[k], y[k]) coincide: nothing when it
 // has no area left, three(a, b, c) with the corners that stay when it is a

@@ -20,7 +20,7 @@ using jww::Zero;
 
 // A word number outside 0..9 writes "ch".
 std::string_view TextWord(std::int32_t no) {
-  return jww::kTextWords[no >= 1 && no <= 9 ? static_cast<std::size_t>(no) : 0];
+  return jww::kTextWords[static_cast<std::size_t>(jww::TextWordNumber(no))];
 }
 
 }  // namespace
