@@ -30,9 +30,10 @@ class Desktop {
   virtual bool IsMinimised(WindowHandle window) = 0;
   virtual void Restore(WindowHandle window) = 0;
   virtual void BringToFront(WindowHandle window) = 0;
-  // The window the user works in now, which keyboard input reaches; 0 for
-  // none. Another program's window comes to the front some time after it
-  // was brought there.
+  // The window the user works in now, once keyboard input reaches it (its
+  // thread has given the focus to it or to one of its controls); 0 for none.
+  // Another program's window comes to the front some time after it was
+  // brought there.
   virtual WindowHandle Foreground() = 0;
   // The window's outer rectangle on the screen; empty when it is gone.
   virtual ScreenRect Bounds(WindowHandle window) = 0;

@@ -59,8 +59,19 @@ void Win32Desktop::BringToFront(WindowHandle window) {
   SetForegroundWindow(H(window));
 }
 
+// A window just brought to the front takes keyboard input only once its
+// thread has given the focus to it or to one of its controls: a key sent
+// before then reaches no window at all (seen with the host's dialog, whose
+// first Tab was lost a few milliseconds after it came to the front). Until
+// then no window counts as in front.
 WindowHandle Win32Desktop::Foreground() {
-  return reinterpret_cast<WindowHandle>(GetForegroundWindow());
+  HWND front = GetForegroundWindow();
+  if (!front) return 0;
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &thread) || !thread.hwndFocus)
+    return 0;
+  return reinterpret_cast<WindowHandle>(front);
 }
 
 ScreenRect Win32Desktop::Bounds(WindowHandle window) {
