@@ -302,4 +302,40 @@ TEST(ListBox, ItemsAreReplacedAtOnce) {
   EXPECT_EQ(peer.changes, 1);  // the window behind is refilled once
 }
 
+TEST(ListBox, NavigationKeysSelectFromTheSelection) {
+  ui::ListBox list{nullptr};
+  list.SetItems({u"a", u"b", u"c", u"d", u"e", u"f", u"g"});
+  struct Case {
+    const char* label;
+    int from;
+    ui::GridKey key;
+    int to;
+  } cases[] = {
+      // Nothing selected yet (the first key after the start): End is the last.
+      {"end from none", -1, ui::GridKey::End, 6},
+      {"home from none", -1, ui::GridKey::Home, 0},
+      {"down from none", -1, ui::GridKey::Down, 0},
+      {"up from none", -1, ui::GridKey::Up, 0},
+      {"page down from none", -1, ui::GridKey::PageDown, 2},
+      {"down", 3, ui::GridKey::Down, 4},
+      {"down on the last stays", 6, ui::GridKey::Down, 6},
+      {"up on the first stays", 0, ui::GridKey::Up, 0},
+      {"page down keeps a row in sight", 1, ui::GridKey::PageDown, 3},
+      {"page down near the end", 5, ui::GridKey::PageDown, 6},
+      {"page up", 5, ui::GridKey::PageUp, 3},
+      {"page up near the start", 1, ui::GridKey::PageUp, 0},
+      {"end", 2, ui::GridKey::End, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    list.itemIndex = c.from;
+    EXPECT_EQ(list.KeyTarget(c.key, 3), c.to);
+  }
+  list.itemIndex = 2;
+  EXPECT_EQ(list.KeyTarget(ui::GridKey::Enter, 3), -1);    // the form's key
+  EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 0), 2);  // a list too low for a row
+  list.SetItems({});
+  EXPECT_EQ(list.KeyTarget(ui::GridKey::End, 3), -1);
+}
+
 }  // namespace

@@ -110,6 +110,29 @@ void ListBox::Select(int index) {
   if (onClick) onClick();
 }
 
+int ListBox::KeyTarget(GridKey key, int rowsPerPage) const {
+  const int last = static_cast<int>(items.size()) - 1;
+  if (last < 0) return -1;
+  const int from = itemIndex;
+  const int page = std::max(rowsPerPage, 1) - 1;  // a page keeps one row in sight
+  switch (key) {
+    case GridKey::Up:
+      return std::max(from - 1, 0);
+    case GridKey::Down:
+      return from < 0 ? 0 : std::min(from + 1, last);
+    case GridKey::PageUp:
+      return std::max(from - page, 0);
+    case GridKey::PageDown:
+      return std::min(std::max(from, 0) + page, last);
+    case GridKey::Home:
+      return 0;
+    case GridKey::End:
+      return last;
+    default:
+      return -1;
+  }
+}
+
 TabSheet* PageControl::AddPage(std::u16string pageCaption) {
   auto* page = new TabSheet(this, Align::None);
   page->caption = std::move(pageCaption);

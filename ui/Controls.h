@@ -14,6 +14,9 @@ namespace ui {
 
 enum class Align { None, Top, Bottom, Client };
 
+// The keys the grid, its cell editor and the list act on.
+enum class GridKey { Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, F2, Enter, Escape };
+
 // A colour value: red + green * 256 + blue * 65536; -1 takes the parent's.
 using Colour = int;
 
@@ -106,6 +109,11 @@ class ListBox : public Control {
   void SetHorizontalExtent(int pixels);
   // The user selects an item (-1 for none).
   void Select(int index);
+  // The item a navigation key selects, `rowsPerPage` rows being shown; -1
+  // for a key the list does not move on or an empty list. With nothing
+  // selected yet, every key but End and PgDn selects the first item, as
+  // does the first step down.
+  int KeyTarget(GridKey key, int rowsPerPage) const;
 };
 
 class TabSheet : public Control {

@@ -12,9 +12,6 @@
 
 namespace ui {
 
-// The keys the grid and its cell editor act on.
-enum class GridKey { Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, F2, Enter, Escape };
-
 // What a scroll bar asks for: a line or a page either way, either end, or
 // the place the thumb was dragged to.
 enum class ScrollRequest { LineBack, LineOn, PageBack, PageOn, ToStart, ToEnd, Thumb };

@@ -12,7 +12,8 @@
 # delivers it (a burst of characters to a cell not being edited): the file
 # must hold the whole name.
 # More starts: the session ended with an edit committed (the file holds it);
-# 100 clicks at a key wait of 0.01 s (every purpose taken right); 100,000
+# the first End key after a start (the last purpose applied); 100 clicks at a
+# key wait of 0.01 s (every purpose taken right); 100,000
 # purposes (all saved back); a settings file in a folder where no file can
 # be created (the edits saved in place); two windows on one settings file,
 # the second opened offset from the first, closing in turn (the one closing
@@ -205,12 +206,19 @@ item_x=$((l + 30)) item_y[0]=$(((t + b) / 2))
 read -r l t r b < <(rect_of 'item 1')
 item_y[1]=$(((t + b) / 2))
 values=('took colour=3 type=2 width=50' 'took colour=101 type=5 width=-1')
+# First, while nothing is selected yet, End applies the last purpose.
+activate_tool
+xdotool key End
+wait_took 1 || fail "End applied nothing"
+[ "$(took 1)" = "${values[1]}" ] || fail "the first End did not apply the last purpose: $(took 1)"
+echo "ok   the first End key applies the last purpose"
+sleep 1
 clicks_start=$(date +%s.%N)
 for k in $(seq 0 99); do
   xdotool mousemove "$item_x" "${item_y[$((k % 2))]}" click 1
-  wait_took $((k + 1)) || fail "click $((k + 1)) of 100: the host took nothing"
-  [ "$(took $((k + 1)))" = "${values[$((k % 2))]}" ] ||
-    fail "click $((k + 1)) of 100 at a wait of 0.01 s: $(took $((k + 1)))"
+  wait_took $((k + 2)) || fail "click $((k + 1)) of 100: the host took nothing"
+  [ "$(took $((k + 2)))" = "${values[$((k % 2))]}" ] ||
+    fail "click $((k + 1)) of 100 at a wait of 0.01 s: $(took $((k + 2)))"
   sleep 0.2
 done
 echo "100 clicks took $(awk -v a="$clicks_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"

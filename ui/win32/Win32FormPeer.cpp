@@ -154,9 +154,11 @@ bool FormPeer::Dispatch(HWND w, UINT message, WPARAM wParam, LPARAM lParam, LRES
       result = p ? p->CharToItem(static_cast<wchar_t>(LOWORD(wParam))) : -1;
       return true;
     }
-    case WM_VKEYTOITEM:
-      result = -1;  // the list's own keys
+    case WM_VKEYTOITEM: {
+      ControlPeer* p = PeerOf(reinterpret_cast<HWND>(lParam));
+      result = p ? p->KeyToItem(LOWORD(wParam)) : -1;
       return true;
+    }
     case WM_ERASEBKGND: {
       ControlPeer* p = PeerOf(w);
       const Colour c = p ? p->control().EffectiveColour() : form.EffectiveColour();

@@ -40,6 +40,8 @@ class ControlPeer : public Peer {
   // The answer to WM_CHARTOITEM: the item a typed character selects, -2 for
   // none, -1 to leave it to the window.
   virtual LRESULT CharToItem(wchar_t) { return -1; }
+  // The answer to WM_VKEYTOITEM, the same way.
+  virtual LRESULT KeyToItem(WPARAM) { return -1; }
   void Place();
   Control& control() { return control_; }
 

@@ -45,49 +45,6 @@ RECT ToRect(const CellBox& b) {
   return RECT{b.left, b.top, b.right, b.bottom};
 }
 
-bool ToGridKey(WPARAM virtualKey, GridKey& key) {
-  switch (virtualKey) {
-    case VK_LEFT:
-      key = GridKey::Left;
-      return true;
-    case VK_RIGHT:
-      key = GridKey::Right;
-      return true;
-    case VK_UP:
-      key = GridKey::Up;
-      return true;
-    case VK_DOWN:
-      key = GridKey::Down;
-      return true;
-    case VK_PRIOR:
-      key = GridKey::PageUp;
-      return true;
-    case VK_NEXT:
-      key = GridKey::PageDown;
-      return true;
-    case VK_HOME:
-      key = GridKey::Home;
-      return true;
-    case VK_END:
-      key = GridKey::End;
-      return true;
-    case VK_TAB:
-      key = GridKey::Tab;
-      return true;
-    case VK_F2:
-      key = GridKey::F2;
-      return true;
-    case VK_RETURN:
-      key = GridKey::Enter;
-      return true;
-    case VK_ESCAPE:
-      key = GridKey::Escape;
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool KeyHeld(int virtualKey) {
   return GetKeyState(virtualKey) < 0;
 }
@@ -477,6 +434,49 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 }  // namespace
+
+bool ToGridKey(WPARAM virtualKey, GridKey& key) {
+  switch (virtualKey) {
+    case VK_LEFT:
+      key = GridKey::Left;
+      return true;
+    case VK_RIGHT:
+      key = GridKey::Right;
+      return true;
+    case VK_UP:
+      key = GridKey::Up;
+      return true;
+    case VK_DOWN:
+      key = GridKey::Down;
+      return true;
+    case VK_PRIOR:
+      key = GridKey::PageUp;
+      return true;
+    case VK_NEXT:
+      key = GridKey::PageDown;
+      return true;
+    case VK_HOME:
+      key = GridKey::Home;
+      return true;
+    case VK_END:
+      key = GridKey::End;
+      return true;
+    case VK_TAB:
+      key = GridKey::Tab;
+      return true;
+    case VK_F2:
+      key = GridKey::F2;
+      return true;
+    case VK_RETURN:
+      key = GridKey::Enter;
+      return true;
+    case VK_ESCAPE:
+      key = GridKey::Escape;
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool RegisterGridClass(HINSTANCE instance) {
   WNDCLASSW c{};

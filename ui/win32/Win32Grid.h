@@ -22,6 +22,8 @@ inline constexpr const wchar_t* kGridClass = L"TolvarGrid";
 inline constexpr const wchar_t* kGridCellRectMessage = L"TolvarGridCellRect";
 
 bool RegisterGridClass(HINSTANCE instance);
+// The key a virtual-key code stands for; false for one the controls ignore.
+bool ToGridKey(WPARAM virtualKey, GridKey& key);
 // Renders the model's state: the editor opened or closed as the model says,
 // the scroll bars, the cells.
 void SyncGridWindow(HWND window);

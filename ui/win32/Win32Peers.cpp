@@ -119,6 +119,25 @@ class ListBoxPeer : public ControlPeer {
     }
     return -2;
   }
+  // The list moves on its navigation keys itself, from the model's
+  // selection: a list left to itself answers the first key after the start,
+  // while nothing is selected, by selecting the item under its caret (the
+  // first) whatever the key.
+  LRESULT KeyToItem(WPARAM virtualKey) override {
+    auto& list = static_cast<ListBox&>(control_);
+    GridKey key;
+    if (!ToGridKey(virtualKey, key)) return -1;
+    RECT client;
+    GetClientRect(window, &client);
+    const auto rowHeight = static_cast<int>(SendMessageW(window, LB_GETITEMHEIGHT, 0, 0));
+    const int rows = rowHeight > 0 ? (client.bottom - client.top) / rowHeight : 1;
+    const int target = list.KeyTarget(key, rows);
+    if (target < 0) return -1;
+    SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(target), 0);
+    UpdateWindow(window);
+    list.Select(target);
+    return -2;
+  }
 
  private:
   static wchar_t Upper(wchar_t u) {
