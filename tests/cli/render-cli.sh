@@ -82,15 +82,17 @@ bad() { # $1: the ASCII it begins with
 check "render texts of what XML forbids" "$exchange" render hostile-text.txt -o text.svg
 check "the SVG is XML" xmllint --noout text.svg
 check "the rasteriser takes it" rsvg-convert text.svg -o text.png
-# What each text reads back as: its characters less those XML forbids.
-expected=$(printf 'a<b&c"d]]>efgh\U0001F600')
+# What each text reads back as: its characters less those XML forbids. The
+# last is U+1F600 in UTF-8, written as its bytes so that no locale matters.
+smile=$'\xF0\x9F\x98\x80'
+expected="a<b&c\"d]]>efgh$smile"
 readback() { xmllint --xpath "string((//*[local-name()='text'])[$1])" text.svg; }
 check "a text reads back" test "$(readback 1)" = "$expected"
 # (a block's name is a field of its line, which a double quote would end)
 check "a block's name reads back" test "$(readback 2)" = "${expected/\"/}"
 check "a dimension's text reads back" test "$(readback 3)" = "$expected"
 font=$(xmllint --xpath "string((//*[local-name()='g'])[1]/@font-family)" text.svg)
-check "the font is a family of its own, quoted" test "$font" = "'$(printf 'Fabcd]]efgh\U0001F600')',Noto Sans Mono CJK JP,monospace"
+check "the font is a family of its own, quoted" test "$font" = "'Fabcd]]efgh$smile',Noto Sans Mono CJK JP,monospace"
 
 # Hostile files: huge and degenerate values, and every fuzz input kept.
 printf '%s\r\n' '1e308 0 -1e308 0' 'ci 0 0 1e308' 'ci 0 0 5 0 360 1e308 1e308' \
