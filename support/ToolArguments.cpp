@@ -12,7 +12,7 @@
 namespace tools {
 namespace {
 
-using Takes = OptionSpec::Takes;
+using Takes = OptionRule::Takes;
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
@@ -43,14 +43,14 @@ std::u16string NumberText(double v, Takes takes) {
   return FloatToText(v);
 }
 
-std::u16string RangeText(const OptionSpec& o) {
+std::u16string RangeText(const OptionRule& o) {
   std::u16string range = NumberText(o.min, o.takes) + u" to " + NumberText(o.max, o.takes);
   return o.minusOneKeeps ? u"-1, or " + range : range;
 }
 
 }  // namespace
 
-std::u16string CheckValue(const OptionSpec& o, std::u16string_view value) {
+std::u16string CheckValue(const OptionRule& o, std::u16string_view value) {
   const std::u16string name(o.name);
   switch (o.takes) {
     case Takes::Whole: {
@@ -92,18 +92,18 @@ std::u16string CheckValue(const OptionSpec& o, std::u16string_view value) {
   return {};
 }
 
-std::u16string ReadWholeOperands(std::span<const OptionSpec> specs,
+std::u16string ReadWholeOperands(std::span<const OptionRule> rules,
                                  std::span<const std::u16string> texts,
                                  std::span<std::int64_t> values) {
-  for (std::size_t k = 0; k < specs.size() && k < texts.size() && k < values.size(); ++k) {
-    std::u16string error = CheckValue(specs[k], texts[k]);
+  for (std::size_t k = 0; k < rules.size() && k < texts.size() && k < values.size(); ++k) {
+    std::u16string error = CheckValue(rules[k], texts[k]);
     if (!error.empty()) return error;
     ReadWholeNumber(texts[k], values[k]);
   }
   return {};
 }
 
-const OptionSpec kPurposeValues[3] = {
+const OptionRule kPurposeValues[3] = {
     {u"COLOUR", Takes::Whole, 1, 116, true},
     {u"TYPE", Takes::Whole, 1, 45, true},
     {u"WIDTH", Takes::Whole, 0, 30000, true},
@@ -186,11 +186,11 @@ double ParsedArguments::Decimal(std::u16string_view option, double fallback) con
 }
 
 ToolCommandLine::ToolCommandLine(std::u16string_view program, std::u16string_view usage,
-                                 std::vector<OptionSpec> options)
+                                 std::vector<OptionRule> options)
     : program_(program), usage_(usage), options_(std::move(options)) {}
 
-const OptionSpec* ToolCommandLine::Find(std::u16string_view name) const {
-  for (const OptionSpec& o : options_)
+const OptionRule* ToolCommandLine::Find(std::u16string_view name) const {
+  for (const OptionRule& o : options_)
     if (o.name == name) return &o;
   return nullptr;
 }
@@ -212,7 +212,7 @@ ToolCommandLine::Outcome ToolCommandLine::Parse(const std::vector<std::u16string
       continue;
     }
     if (arg == u"--help") return Outcome::Help;
-    const OptionSpec* o = Find(arg);
+    const OptionRule* o = Find(arg);
     if (!o) {
       error = u"unknown option " + arg;
       return Outcome::Wrong;

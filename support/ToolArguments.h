@@ -21,7 +21,7 @@
 
 namespace tools {
 
-struct OptionSpec {
+struct OptionRule {
   enum class Takes { Nothing, Text, Whole, Decimal, Word, Rest };
   std::u16string_view name;  // "--width", "-o"
   Takes takes = Takes::Nothing;
@@ -59,7 +59,7 @@ class ToolCommandLine {
 
   // `program` names the tool in messages; `usage` is its usage text.
   ToolCommandLine(std::u16string_view program, std::u16string_view usage,
-                  std::vector<OptionSpec> options);
+                  std::vector<OptionRule> options);
 
   // Checks `args` against the options, and the number of operands against
   // `minOperands` to `maxOperands`. Wrong: `error` says why.
@@ -79,24 +79,24 @@ class ToolCommandLine {
   int Help() const;
 
  private:
-  const OptionSpec* Find(std::u16string_view name) const;
+  const OptionRule* Find(std::u16string_view name) const;
   std::u16string program_, usage_;
-  std::vector<OptionSpec> options_;
+  std::vector<OptionRule> options_;
 };
 
-// What is wrong with `value` as the value of `spec` (an option's, or an
+// What is wrong with `value` as the value of `rule` (an option's, or an
 // operand's checked by the same rules); empty when it is right.
-std::u16string CheckValue(const OptionSpec& spec, std::u16string_view value);
+std::u16string CheckValue(const OptionRule& rule, std::u16string_view value);
 
-// Checks whole-number operands, each by its spec, and reads them into
+// Checks whole-number operands, each by its rule, and reads them into
 // `values`; what is wrong with the first one that is wrong, else empty.
-std::u16string ReadWholeOperands(std::span<const OptionSpec> specs,
+std::u16string ReadWholeOperands(std::span<const OptionRule> rules,
                                  std::span<const std::u16string> texts,
                                  std::span<std::int64_t> values);
 
 // A purpose's COLOUR, TYPE and WIDTH as the purpose table allows them, -1
 // leaving a value unchanged.
-extern const OptionSpec kPurposeValues[3];
+extern const OptionRule kPurposeValues[3];
 
 // Runs a tool's body; memory running out ends it with a message and exit 1,
 // as a failed write does, never with an abort.

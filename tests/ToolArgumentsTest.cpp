@@ -10,9 +10,9 @@
 
 namespace {
 
-using tools::OptionSpec;
+using tools::OptionRule;
 using tools::ToolCommandLine;
-using Takes = OptionSpec::Takes;
+using Takes = OptionRule::Takes;
 using Outcome = ToolCommandLine::Outcome;
 
 const ToolCommandLine kTool(u"tool", u"usage: tool\n",

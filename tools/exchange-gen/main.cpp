@@ -15,8 +15,8 @@
 
 namespace {
 
-using tools::OptionSpec;
-using Takes = OptionSpec::Takes;
+using tools::OptionRule;
+using Takes = OptionRule::Takes;
 
 constexpr std::u16string_view kProgram = u"tolvar-exchange-gen";
 constexpr std::u16string_view kUsage =
@@ -33,7 +33,7 @@ const tools::ToolCommandLine kCommandLine(kProgram, kUsage,
                                            {u"--seed", Takes::Whole, 0, 4294967295.0},
                                            {u"--plan"}});
 
-const OptionSpec kEntities{u"ENTITIES", Takes::Whole, 1, 2147483647.0};
+const OptionRule kEntities{u"ENTITIES", Takes::Whole, 1, 2147483647.0};
 
 int Run(const std::vector<std::u16string>& args) {
   tools::ParsedArguments p;

@@ -14,8 +14,8 @@
 
 namespace {
 
-using tools::OptionSpec;
-using Takes = OptionSpec::Takes;
+using tools::OptionRule;
+using Takes = OptionRule::Takes;
 
 constexpr std::u16string_view kProgram = u"tolvar-drive";
 constexpr std::u16string_view kUsage =

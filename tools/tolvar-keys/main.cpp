@@ -13,8 +13,8 @@
 
 namespace {
 
-using tools::OptionSpec;
-using Takes = OptionSpec::Takes;
+using tools::OptionRule;
+using Takes = OptionRule::Takes;
 
 constexpr std::u16string_view kProgram = u"tolvar-keys";
 constexpr std::u16string_view kUsage =

@@ -5,8 +5,8 @@
 
 namespace {
 
-using tools::OptionSpec;
-using Takes = OptionSpec::Takes;
+using tools::OptionRule;
+using Takes = OptionRule::Takes;
 
 constexpr std::u16string_view kUsage =
     u"usage: hostsim [--log FILE] [--drawing PATH] [--block] [--colour1] [--no-dialog]\n"
