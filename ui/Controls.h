@@ -111,8 +111,8 @@ class ListBox : public Control {
   void Select(int index);
   // The item a navigation key selects, `rowsPerPage` rows being shown; -1
   // for a key the list does not move on or an empty list. With nothing
-  // selected yet, every key but End and PgDn selects the first item, as
-  // does the first step down.
+  // selected yet, End selects the last item, PgDn a page on from the first,
+  // every other key the first.
   int KeyTarget(GridKey key, int rowsPerPage) const;
 };
 

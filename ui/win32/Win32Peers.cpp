@@ -133,6 +133,7 @@ class ListBoxPeer : public ControlPeer {
     const int rows = rowHeight > 0 ? (client.bottom - client.top) / rowHeight : 1;
     const int target = list.KeyTarget(key, rows);
     if (target < 0) return -1;
+    // Shown before the purpose is applied, whose keys take seconds.
     SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(target), 0);
     UpdateWindow(window);
     list.Select(target);
