@@ -201,11 +201,35 @@ bool TForm1::MayReplaceDatFile(std::string_view bytes) {
   if (onDisk == bytes || (datFileRead_ && Digest(onDisk) == datFileDigest_)) return true;
   // Another window of the tool has saved the file since this one read it:
   // its edits must not be lost unseen.
+  // At the end of the session nobody may be asked: a question would hold up
+  // the logoff, and a forced one would lose this window's table. It is kept
+  // beside the file instead.
+  if (sessionEnding) {
+    KeepBesideDatFile(bytes);
+    return false;
+  }
   return platform::Current().gui->ConfirmYesNo(
       u"設定ファイルは、このウィンドウが読み込んだ後に別のウィンドウで保存されています。\n" +
-      DatFile +
-      u"\n\nこのウィンドウの内容で上書きしますか？\n"
-      u"「いいえ」を選ぶと、ファイルはそのまま残ります。");
+          DatFile +
+          u"\n\nこのウィンドウの内容で上書きしますか？\n"
+          u"「いいえ」を選ぶと、ファイルはそのまま残ります。",
+      true);
+}
+
+std::u16string TForm1::BesideDatFileName(int n) const {
+  const std::u16string stem = DatFile.size() > 4 ? DatFile.substr(0, DatFile.size() - 4) : DatFile;
+  return stem + (n <= 1 ? u" (終了時の内容).dat" : u" (終了時の内容 " + IntToText(n) + u").dat");
+}
+
+void TForm1::KeepBesideDatFile(std::string_view bytes) {
+  // The first name that no file has: an earlier session's table stays too.
+  for (int n = 1; n < 1000; ++n) {
+    const std::u16string name = BesideDatFileName(n);
+    if (SafeFileExists(name)) continue;
+    SaveError error;
+    if (ReplaceOrWriteInPlace(name, bytes, &error)) return;
+    break;
+  }
 }
 
 void TForm1::SaveDatFile() {

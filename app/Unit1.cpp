@@ -225,11 +225,14 @@ void TForm1::PageControl1Change() {
   ListBox1.SetHorizontalExtent(extent);
 }
 
+// The new row's name is open for typing, "(新規)" selected: what the user
+// types next names the purpose (with the input method too) rather than
+// pressing the table's buttons by their letters.
 void TForm1::Button3Click() {
   SG1.SetRowCount(SG1.rowCount + 1);
   SG1.Cell(0, SG1.rowCount - 1) = kNewName;
-  // The user sees the row arrive; the current cell stays where it was.
-  SG1.ShowRow(SG1.rowCount - 1);
+  SG1.MoveTo(0, SG1.rowCount - 1);
+  SG1.BeginEdit();
 }
 
 void TForm1::SwapRows(int a, int b) {
@@ -257,7 +260,8 @@ void TForm1::Button6Click() {
   if (r < 1 || r >= SG1.rowCount) return;
   const std::u16string question =
       u"名前「" + ShortName(SG1.Cell(0, r)) + u"」の行を消してもよろしいですか？";
-  if (!platform::Current().gui->ConfirmYesNo(question)) return;
+  // Enter answers No: a key meant for something else never deletes a row.
+  if (!platform::Current().gui->ConfirmYesNo(question, false)) return;
   if (SG1.rowCount <= 2) {
     SG1.Cell(0, r) = kNewName;
     for (int col = 1; col < 4; ++col) SG1.Cell(col, r).clear();
@@ -272,6 +276,13 @@ void TForm1::Button6Click() {
 void TForm1::ListBox1Click() {
   const int item = ListBox1.itemIndex;
   if (ListBox1.items.empty() || item < 0 || item + 1 >= SG1.rowCount) return;
-  SetHostLineAttributes(ToInt(SG1.Cell(1, item + 1)), ToInt(SG1.Cell(2, item + 1)),
-                        ToInt(SG1.Cell(3, item + 1)));
+  // A host that was not there at the start, or has been closed and opened
+  // again since, is looked for once more.
+  if ((TargetWnd == 0 || !platform::Current().desktop->Exists(TargetWnd)) && JG)
+    FindHostWindow(JG->ZumenFile);
+  const ClickEnd end = SetHostLineAttributes(
+      ToInt(SG1.Cell(1, item + 1)), ToInt(SG1.Cell(2, item + 1)), ToInt(SG1.Cell(3, item + 1)));
+  // What went wrong shows below the list until the next click.
+  LabelM.caption = ClickEndMessage(end);
+  LabelM.Changed();
 }

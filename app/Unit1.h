@@ -76,6 +76,11 @@ class TForm1 : public ui::Form {
   // False when the settings file on disk was saved by another window since
   // this one read it and the user chooses to keep it as it is.
   bool MayReplaceDatFile(std::string_view bytes);
+  // Where the table goes when the session ends with the settings file saved
+  // by another window since this one read it: beside the file, as
+  // "tolvar (終了時の内容).dat", then "tolvar (終了時の内容 2).dat" and on.
+  std::u16string BesideDatFileName(int n) const;
+  void KeepBesideDatFile(std::string_view bytes);
   std::u16string exePath_;
   // The settings file as this window read or last saved it: whether there
   // was one, and a digest of its bytes.

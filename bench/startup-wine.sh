@@ -14,6 +14,7 @@ trap wine_stop EXIT
 xvfb_start "$work"
 wine_env "$work/prefix"
 wine_prefix_ready
+wine_no_window_manager
 
 runs=7
 quiet_ms=300 # no CPU time for this long after the window shows: ready

@@ -31,10 +31,14 @@ class Desktop {
   virtual void Restore(WindowHandle window) = 0;
   virtual void BringToFront(WindowHandle window) = 0;
   // The window the user works in now, once keyboard input reaches it (its
-  // thread has given the focus to it or to one of its controls); 0 for none.
-  // Another program's window comes to the front some time after it was
-  // brought there.
+  // thread has made it its active window and given the focus to it or to
+  // one of its controls); 0 for none. Another program's window comes to the
+  // front some time after it was brought there.
   virtual WindowHandle Foreground() = 0;
+  // The window that `window`'s thread counts as its active one: 0 once it
+  // has taken in that it lost the front to another program's window (it
+  // takes that in some time after the other window came to the front).
+  virtual WindowHandle ActiveOfThread(WindowHandle window) = 0;
   // The window's outer rectangle on the screen; empty when it is gone.
   virtual ScreenRect Bounds(WindowHandle window) = 0;
 };
@@ -53,6 +57,7 @@ class EmptyDesktop : public Desktop {
   void Restore(WindowHandle) override {}
   void BringToFront(WindowHandle) override {}
   WindowHandle Foreground() override { return 0; }
+  WindowHandle ActiveOfThread(WindowHandle) override { return 0; }
   ScreenRect Bounds(WindowHandle) override { return {}; }
 };
 

@@ -19,8 +19,8 @@ inline constexpr int kFormFontHeight = 13;  // character height in pixels
 class Gui {
  public:
   virtual ~Gui() = default;
-  // True for Yes.
-  virtual bool ConfirmYesNo(std::u16string_view question) = 0;
+  // True for Yes. `yesByDefault` says which answer Enter gives.
+  virtual bool ConfirmYesNo(std::u16string_view question, bool yesByDefault) = 0;
   // A message with an OK button, for a failure that would otherwise go
   // unnoticed (the settings could not be saved).
   virtual void ShowError(std::u16string_view message) = 0;
@@ -43,7 +43,7 @@ class Gui {
 // cascade by 26 pixels.
 class HeadlessGui : public Gui {
  public:
-  bool ConfirmYesNo(std::u16string_view) override { return false; }
+  bool ConfirmYesNo(std::u16string_view, bool) override { return false; }
   void ShowError(std::u16string_view) override {}
   int TextWidth(std::u16string_view text) override;
   ScreenRect WorkAreaNearest(const ScreenRect&) override { return workArea; }

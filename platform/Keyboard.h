@@ -1,7 +1,10 @@
-// Synthesised keyboard events and the asynchronous state of the Esc key.
+// Synthesised keyboard events, what the window they go to has taken of them,
+// and the asynchronous state of the Esc key.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/Desktop.h"
 
 namespace platform {
 
@@ -12,6 +15,17 @@ class Keyboard {
   virtual void SendKeyEvent(std::uint8_t virtualKey, bool keyUp) = 0;
   // True while Esc is held down at the moment of the call.
   virtual bool EscHeld() = 0;
+
+  // The keys sent from now on go to `window`'s thread, which is watched so
+  // that KeyTaken can tell what it has taken from its queue; 0 ends the
+  // watch. False when the thread cannot be watched (KeyTaken then knows
+  // nothing and says yes).
+  virtual bool WatchKeysOf(WindowHandle window) { return window == 0; }
+  // Whether the watched thread has taken the events sent so far for
+  // `virtualKey` from its queue, so that the key is down (`down`) or up for
+  // it. A key-up of a key that was not down changes nothing, so it reads as
+  // taken at once; the key-down after it is taken only after it.
+  virtual bool KeyTaken(std::uint8_t /*virtualKey*/, bool /*down*/) { return true; }
 };
 
 }  // namespace platform

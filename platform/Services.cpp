@@ -15,6 +15,7 @@ ScopedServices::ScopedServices(const Services& replacement) : saved_(Current()) 
   if (replacement.files) now.files = replacement.files;
   if (replacement.desktop) now.desktop = replacement.desktop;
   if (replacement.gui) now.gui = replacement.gui;
+  if (replacement.trace) now.trace = replacement.trace;
 }
 
 ScopedServices::~ScopedServices() {

@@ -8,6 +8,7 @@
 #include "platform/Gui.h"
 #include "platform/Keyboard.h"
 #include "platform/Locale.h"
+#include "platform/Trace.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ struct Services {
   Files* files;
   Desktop* desktop;
   Gui* gui = nullptr;
+  // Null while nothing is traced.
+  TraceLog* trace = nullptr;
 };
 
 Services& Current();

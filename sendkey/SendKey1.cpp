@@ -1,10 +1,12 @@
 #include "sendkey/SendKey1.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "common/MyFunc.h"
+#include "common/Trace.h"
 #include "platform/Services.h"
 #include "sendkey/Keydefs.h"
 
@@ -57,8 +59,64 @@ bool FixedCharacterKey(std::u16string_view token, std::uint8_t& code) {
   }
 }
 
-void Send(std::uint8_t code, bool keyUp) {
-  platform::Current().keyboard->SendKeyEvent(code, keyUp);
+// The window whose thread takes the keys now; 0 when no one is watched.
+platform::WindowHandle keyTarget = 0;
+
+void Trace(std::uint8_t code, bool keyUp, const char* what = "") {
+  if (!Tracing()) return;
+  char line[32];
+  std::snprintf(line, sizeof line, "%s %02X%s", keyUp ? "up" : "down", code, what);
+  TraceStep(line);
+}
+
+// Waits until the key target has taken the events sent for `code`, so that
+// the key is `down` or up for it. A thread that is waiting for input takes a
+// key within a fraction of a millisecond: it is looked at without sleeping
+// for the first kTakenSpin seconds, then every kTakenPoll. A target that
+// has closed took the key that closed it (the dialog's final Enter): what
+// its thread then shows of that key is no longer to be relied on.
+KeysEnd WaitTaken(std::uint8_t code, bool down) {
+  platform::Services& p = platform::Current();
+  if (p.keyboard->KeyTaken(code, down)) return KeysEnd::Played;
+  const double start = p.clock->NowSeconds();
+  for (;;) {
+    if (!p.desktop->Exists(keyTarget)) {
+      Trace(code, !down, " taken: the target has closed");
+      return KeysEnd::Played;
+    }
+    if (EscPressed()) return KeysEnd::Stopped;
+    const double waited = p.clock->NowSeconds() - start;
+    if (waited > kTakenBound) {
+      Trace(code, !down, " not taken");
+      return KeysEnd::NotTaken;
+    }
+    if (waited < kTakenSpin)
+      p.clock->Wait(kTakenSpin / 8);
+    else
+      p.clock->Pause(kTakenPoll);
+    if (p.keyboard->KeyTaken(code, down)) {
+      Trace(code, !down, " taken");
+      return KeysEnd::Played;
+    }
+  }
+}
+
+// One key event, paced by the key target when there is one.
+KeysEnd Send(std::uint8_t code, bool keyUp) {
+  platform::Services& p = platform::Current();
+  if (keyTarget && !keyUp && p.desktop->Foreground() != keyTarget) {
+    Trace(code, keyUp, " not sent: the target lost the front");
+    return KeysEnd::LeftFront;
+  }
+  Trace(code, keyUp);
+  p.keyboard->SendKeyEvent(code, keyUp);
+  return keyTarget ? WaitTaken(code, !keyUp) : KeysEnd::Played;
+}
+
+// Key-ups that nothing may hold back: a failed group lets go of its keys.
+void Release(std::uint8_t code) {
+  Trace(code, true);
+  platform::Current().keyboard->SendKeyEvent(code, true);
 }
 
 struct HeldModifiers {
@@ -69,11 +127,26 @@ struct HeldModifiers {
     if (code == kAltKey) alt = true;
     if (code == kShiftKey) shift = true;
   }
-  // Key-ups always in the order Ctrl, Alt, Shift.
-  void ReleaseAll() {
-    if (ctrl) Send(kCtrlKey, true);
-    if (alt) Send(kAltKey, true);
-    if (shift) Send(kShiftKey, true);
+  // Key-ups always in the order Ctrl, Alt, Shift; the first that fails ends
+  // the paced release, and the rest are let go of at once.
+  KeysEnd ReleaseAll() {
+    KeysEnd end = KeysEnd::Played;
+    const bool held[] = {ctrl, alt, shift};
+    const std::uint8_t codes[] = {kCtrlKey, kAltKey, kShiftKey};
+    for (int k = 0; k < 3; ++k) {
+      if (!held[k]) continue;
+      if (end == KeysEnd::Played)
+        end = Send(codes[k], true);
+      else
+        Release(codes[k]);
+    }
+    ctrl = alt = shift = false;
+    return end;
+  }
+  void LetGo() {
+    if (ctrl) Release(kCtrlKey);
+    if (alt) Release(kAltKey);
+    if (shift) Release(kShiftKey);
     ctrl = alt = shift = false;
   }
 };
@@ -109,27 +182,32 @@ int NumberAt(std::u16string_view group, int start, int budget) {
 // playback with it: however long the key wait, the user gets the window
 // back. Each group releases its modifiers before the next wait, so none is
 // left held down.
-bool WaitUnlessEsc(double seconds) {
-  return platform::Current().clock->WaitUnless(seconds, [] { return EscPressed(); });
+KeysEnd WaitUnlessEsc(double seconds) {
+  return platform::Current().clock->WaitUnless(seconds, [] { return EscPressed(); })
+             ? KeysEnd::Played
+             : KeysEnd::Stopped;
 }
 
-bool WaitKeyWait() {
+KeysEnd WaitKeyWait() {
   if (observer) observer->KeyWaitStarts(KeyWait);
   return WaitUnlessEsc(KeyWait);
 }
 
-// Plays `group` `count` times, each after the key wait; false when it fails
-// or the user stops it.
-bool PlayRepeated(std::u16string_view group, std::int64_t count) {
+KeysEnd PlayGroupToItsEnd(std::u16string_view group);
+
+// Plays `group` `count` times, each after the key wait.
+KeysEnd PlayRepeated(std::u16string_view group, std::int64_t count) {
   for (std::int64_t k = 0; k < count; ++k) {
-    if (!WaitKeyWait() || !PlayGroup(group)) return false;
+    KeysEnd end = WaitKeyWait();
+    if (end == KeysEnd::Played) end = PlayGroupToItsEnd(group);
+    if (end != KeysEnd::Played) return end;
   }
-  return true;
+  return KeysEnd::Played;
 }
 
 // A group that holds a repeat count after its first space ({UP 3}, ^{UP 3}):
 // the group without the count, played count times.
-bool PlayCounted(std::u16string_view group, std::size_t space) {
+KeysEnd PlayCounted(std::u16string_view group, std::size_t space) {
   const int n = static_cast<int>(group.size());
   const int s = static_cast<int>(space);
   const std::int64_t count = std::llabs(std::int64_t{NumberAt(group, s + 1, n - s - 2)});
@@ -138,7 +216,7 @@ bool PlayCounted(std::u16string_view group, std::size_t space) {
   return PlayRepeated(once, count);
 }
 
-bool ActOnGroup(std::u16string_view group) {
+KeysEnd ActOnGroup(std::u16string_view group) {
   const int n = static_cast<int>(group.size());
   const std::size_t space = group.find(u' ');
   const bool hasSpace = space != std::u16string_view::npos;
@@ -155,23 +233,9 @@ bool ActOnGroup(std::u16string_view group) {
   return PlayCounted(group, space);
 }
 
-}  // namespace
-
-void PlayKeyString(std::u16string_view keys) {
-  std::size_t i = 0;
-  while (i < keys.size()) {
-    const std::size_t end = GroupEnd(keys, i);
-    const std::u16string_view group = keys.substr(i, end - i);
-    if (observer) observer->Group(group);
-    if (!ActOnGroup(group)) {
-      if (observer) observer->Stopped();
-      return;
-    }
-    i = end;
-  }
-}
-
-bool PlayGroup(std::u16string_view group) {
+// Plays one group; a key the target does not take, or a front it lost, ends
+// the group with every key it holds let go of.
+KeysEnd PlayGroupToItsEnd(std::u16string_view group) {
   HeldModifiers held;
   std::uint8_t lastCode = 0;
   bool sentAny = false;
@@ -189,25 +253,75 @@ bool PlayGroup(std::u16string_view group) {
     }
     if (token.empty()) {
       // An empty key name ends the group; nothing may stay held down.
-      held.ReleaseAll();
-      return false;
+      const KeysEnd released = held.ReleaseAll();
+      return released == KeysEnd::Played ? KeysEnd::BadGroup : released;
     }
     std::uint8_t code = 0;
     if (!KeyLookup(token, code) && !FixedCharacterKey(token, code))
       code = static_cast<std::uint8_t>(token[0] & 0xFF);
-    Send(code, false);
+    KeysEnd end = Send(code, false);
+    if (end != KeysEnd::Played) {
+      if (end != KeysEnd::LeftFront) Release(code);
+      held.LetGo();
+      return end;
+    }
     lastCode = code;
     sentAny = true;
     if (token.size() == 1 && IsModifier(token[0])) {
       held.Hold(code);
-    } else {
-      Send(code, true);
-      held.ReleaseAll();
+      continue;
+    }
+    end = Send(code, true);
+    if (end != KeysEnd::Played) {
+      held.LetGo();
+      return end;
+    }
+    end = held.ReleaseAll();
+    if (end != KeysEnd::Played) return end;
+  }
+  if (sentAny) {
+    const KeysEnd end = Send(lastCode, true);
+    if (end != KeysEnd::Played) {
+      held.LetGo();
+      return end;
     }
   }
-  if (sentAny) Send(lastCode, true);
-  held.ReleaseAll();
-  return true;
+  return held.ReleaseAll();
+}
+
+}  // namespace
+
+ScopedKeyTarget::ScopedKeyTarget(platform::WindowHandle window) : saved_(keyTarget) {
+  keyTarget = window;
+  const bool watched = platform::Current().keyboard->WatchKeysOf(window);
+  if (Tracing())
+    TraceStep(std::string("keys: paced by ") + std::to_string(window) +
+              (watched ? "" : " (its thread cannot be watched)"));
+}
+
+ScopedKeyTarget::~ScopedKeyTarget() {
+  keyTarget = saved_;
+  platform::Current().keyboard->WatchKeysOf(saved_);
+}
+
+KeysEnd PlayKeyString(std::u16string_view keys) {
+  std::size_t i = 0;
+  while (i < keys.size()) {
+    const std::size_t end = GroupEnd(keys, i);
+    const std::u16string_view group = keys.substr(i, end - i);
+    if (observer) observer->Group(group);
+    const KeysEnd played = ActOnGroup(group);
+    if (played != KeysEnd::Played) {
+      if (observer) observer->Stopped();
+      return played;
+    }
+    i = end;
+  }
+  return KeysEnd::Played;
+}
+
+bool PlayGroup(std::u16string_view group) {
+  return PlayGroupToItsEnd(group) == KeysEnd::Played;
 }
 
 ScopedPlaybackObserver::ScopedPlaybackObserver(PlaybackObserver& o) : saved_(observer) {

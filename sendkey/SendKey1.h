@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/Desktop.h"
+
 // The wait before every group played, in seconds; process-wide.
 extern double KeyWait;
 
@@ -21,13 +23,47 @@ class ScopedKeyWait {
   double saved_;
 };
 
+// How a playback ended.
+enum class KeysEnd {
+  Played,      // every key sent (and taken, where a key target is watched)
+  Stopped,     // the user held Esc: the rest dropped
+  BadGroup,    // an empty key name ({}): the rest dropped, as the language has it
+  NotTaken,    // the key target did not take a key within kTakenBound: the rest dropped
+  LeftFront,   // the key target lost the front before a key-down: the rest dropped
+  NoTarget,    // (SendKeys) no target window, or it is gone: nothing sent
+  NotInFront,  // (SendKeys) the target did not come to the front: nothing sent
+};
+
+// How long the key target may take to take a key event from its queue; how
+// long it is looked at without a pause, and how often after that.
+inline constexpr double kTakenBound = 3.0;
+inline constexpr double kTakenSpin = 0.002;
+inline constexpr double kTakenPoll = 0.001;
+
+// The window that takes the keys of a playback, for the scope of the object.
+// Every key event waits until that window's thread has taken the one before
+// (its own key wait still comes before each group), and no key-down is sent
+// once the window has lost the front: keys are never typed ahead of what
+// the window has taken, nor into another window.
+class ScopedKeyTarget {
+ public:
+  explicit ScopedKeyTarget(platform::WindowHandle window);
+  ~ScopedKeyTarget();
+  ScopedKeyTarget(const ScopedKeyTarget&) = delete;
+  ScopedKeyTarget& operator=(const ScopedKeyTarget&) = delete;
+
+ private:
+  platform::WindowHandle saved_;
+};
+
 // Cuts the string into groups and plays each, waiting KeyWait before every
 // group and every repetition. A group that fails drops the rest; so does
 // Esc held down during a wait (no key is left held).
-void PlayKeyString(std::u16string_view keys);
+KeysEnd PlayKeyString(std::u16string_view keys);
 
-// Plays one group at once. Returns false when it holds an empty key name ({});
-// every modifier it holds is released before it returns.
+// Plays one group at once. Returns false when it holds an empty key name
+// ({}), or when the key target did not take one of its keys or lost the
+// front; every modifier it holds is released before it returns.
 bool PlayGroup(std::u16string_view group);
 
 // What a dry run wants to see of a playback besides the key events.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/MyFunc.h"
+#include "common/Trace.h"
 #include "platform/Services.h"
 #include "sendkey/SendKey1.h"
 
@@ -15,10 +16,13 @@ constexpr std::u16string_view kNoName = u"無題";
 constexpr std::u16string_view kBlockEditStart = u"◆◆◆ブロック図形【";
 constexpr std::u16string_view kBlockEditEnd = u"】編集中◆◆◆";
 
-// How long a target may take to come to the front, and how often the
-// foreground is looked at meanwhile.
+// How long a target may take to come to the front, how often the foreground
+// is looked at meanwhile, and after how long the target is brought there
+// again; how long its thread may take to take in that it lost the front.
 constexpr double kFrontBound = 2.0;
-constexpr double kFrontPoll = 0.01;
+constexpr double kFrontPoll = 0.001;
+constexpr double kFrontRetry = 0.25;
+constexpr double kDeactivationBound = 0.5;
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
   return FindText(part, text) >= 0;
@@ -32,20 +36,57 @@ std::u16string SoughtDrawingName(std::u16string_view drawingFile) {
   return name.empty() ? std::u16string(kNoName) : name;
 }
 
+// Under Wine, a program whose window lost the front to this tool's (the
+// user clicked the tool) takes that in only some time later, when it reads
+// its window system's notice. Brought back to the front before then, it
+// reads the stale notice afterwards and gives the front to no window: the
+// keys sent meanwhile reach nobody. So the target's thread is first given
+// time to take in its loss, at most kDeactivationBound seconds (a window
+// whose thread never does is brought to the front all the same).
+void WaitUntilLossTakenIn(platform::WindowHandle window) {
+  platform::Services& p = platform::Current();
+  const double end = p.clock->NowSeconds() + kDeactivationBound;
+  for (;;) {
+    const platform::WindowHandle active = p.desktop->ActiveOfThread(window);
+    if (active == 0 || active == p.desktop->Foreground()) return;
+    if (p.clock->NowSeconds() > end) {
+      TraceStep("front: the target's thread still holds its old activation");
+      return;
+    }
+    p.clock->Pause(kFrontPoll);
+  }
+}
+
 // Another program's window comes to the front some time after it was
 // brought there, and keys sent before then reach the window that was in
-// front. Waits until `window` is in front, at most kFrontBound seconds: where
-// the system refuses the activation the keys go where the focus is, as they
-// always did. False when the user holds Esc.
-bool WaitUntilInFront(platform::WindowHandle window) {
+// front. Waits until `window` is in front, at most kFrontBound seconds,
+// bringing it there again every kFrontRetry seconds while it is not (its
+// thread may have given the front away again, above).
+KeysEnd WaitUntilInFront(platform::WindowHandle window) {
   platform::Services& p = platform::Current();
-  const double end = p.clock->NowSeconds() + kFrontBound;
-  while (p.desktop->Foreground() != window) {
-    if (EscPressed()) return false;
-    if (p.clock->NowSeconds() > end) return true;
-    p.clock->Wait(kFrontPoll);
+  const double start = p.clock->NowSeconds();
+  double asked = start;
+  int looks = 0;
+  platform::WindowHandle front = 0;
+  while ((front = p.desktop->Foreground()) != window) {
+    ++looks;
+    if (EscPressed()) return KeysEnd::Stopped;
+    const double now = p.clock->NowSeconds();
+    if (now > start + kFrontBound) {
+      if (Tracing())
+        TraceStep("front: bound ran out, in front " + std::to_string(front) + " after " +
+                  std::to_string(looks) + " looks");
+      return KeysEnd::NotInFront;
+    }
+    if (now > asked + kFrontRetry) {
+      if (Tracing()) TraceStep("front: asked again, in front " + std::to_string(front));
+      p.desktop->BringToFront(window);
+      asked = now;
+    }
+    p.clock->Pause(kFrontPoll);
   }
-  return true;
+  if (Tracing()) TraceStep("front: in front after " + std::to_string(looks) + " looks");
+  return KeysEnd::Played;
 }
 
 }  // namespace
@@ -83,11 +124,22 @@ bool FindWindowByCaption(platform::WindowHandle parent, std::u16string_view capt
   return found != 0;
 }
 
-void SendKeys(std::u16string_view keys) {
+KeysEnd SendKeys(std::u16string_view keys) {
   platform::Desktop& desktop = *platform::Current().desktop;
-  if (TargetWnd == 0 || !desktop.Exists(TargetWnd)) return;
+  if (TargetWnd == 0 || !desktop.Exists(TargetWnd)) return KeysEnd::NoTarget;
+  if (Tracing())
+    TraceStep("send " + TraceText(keys) + " to " + std::to_string(TargetWnd) + ", in front " +
+              std::to_string(desktop.Foreground()));
+  if (desktop.Foreground() != TargetWnd) WaitUntilLossTakenIn(TargetWnd);
   desktop.Show(TargetWnd);
   if (desktop.IsMinimised(TargetWnd)) desktop.Restore(TargetWnd);
   desktop.BringToFront(TargetWnd);
-  if (WaitUntilInFront(TargetWnd)) PlayKeyString(keys);
+  TraceStep("front: asked");
+  const KeysEnd front = WaitUntilInFront(TargetWnd);
+  if (front != KeysEnd::Played) return front;
+  const ScopedKeyTarget paced(TargetWnd);
+  const KeysEnd played = PlayKeyString(keys);
+  if (played != KeysEnd::Played && Tracing())
+    TraceStep("send: ended early (" + std::to_string(static_cast<int>(played)) + ")");
+  return played;
 }

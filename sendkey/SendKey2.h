@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/Desktop.h"
+#include "sendkey/SendKey1.h"
 
 // The window that key strings are typed into; 0 when there is none.
 extern platform::WindowHandle TargetWnd;
@@ -34,7 +35,8 @@ bool FindWindowByCaption(platform::WindowHandle parent, std::u16string_view capt
                          platform::WindowHandle& found);
 
 // Shows, restores and brings TargetWnd to the front, waits until it is in
-// front (a second or two at most; Esc ends it and the keys stay unsent), then
-// plays the key string into whatever window has the focus. Does nothing
-// when TargetWnd is 0 or no longer exists.
-void SendKeys(std::u16string_view keys);
+// front (two seconds at most, bringing it there again meanwhile; Esc ends
+// the wait), then plays the key string into it, each key taken by its thread
+// before the next is sent. Sends nothing when TargetWnd is 0 or no longer
+// exists, or does not come to the front. Says how the playback ended.
+KeysEnd SendKeys(std::u16string_view keys);

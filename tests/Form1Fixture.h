@@ -26,9 +26,10 @@ class Form1Test : public ::testing::Test {
   void WriteSettings(const std::string& bytes) {
     WriteBytes(std::filesystem::path(folder.File(u"tolvar.dat")), bytes);
   }
-  std::vector<std::u16string> SettingsLines() {
+  // The lines of the settings file, or of another file beside it.
+  std::vector<std::u16string> SettingsLines(std::u16string_view name = u"tolvar.dat") {
     std::vector<std::u16string> lines;
-    LoadTextLines(folder.File(u"tolvar.dat"), lines);
+    LoadTextLines(folder.File(std::u16string(name)), lines);
     return lines;
   }
   static std::string Utf8File(std::initializer_list<const char*> lines) {

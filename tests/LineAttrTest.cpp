@@ -216,12 +216,17 @@ TEST_F(LineAttrClick, AllValuesUnspecifiedSendsNothing) {
   EXPECT_EQ(sim.keyboard.EscPolls(), 0);
 }
 
+// The wait for the dialog pauses between its searches, so that it costs no
+// processor time however long it lasts.
+constexpr double kDialogPoll = 0.005;
+
 TEST_F(LineAttrClick, EscEndsTheWaitForADialogThatNeverOpens) {
   SimHost host(sim, false, false);
   TargetWnd = host.main;
   sim.keyboard.EscRule([](int poll) { return poll >= 5; });
-  SetHostLineAttributes(2, -1, -1);
-  EXPECT_EQ(Mismatch(SentTo(host.main, u"@SC"), sim.log), "");
+  EXPECT_EQ(SetHostLineAttributes(2, -1, -1), ClickEnd::Stopped);
+  const SimEventLog pauses(2, SimEvent::WaitOf(kDialogPoll));
+  EXPECT_EQ(Mismatch(Concatenated({SentTo(host.main, u"@SC"), pauses}), sim.log), "");
   EXPECT_EQ(sim.keyboard.EscPolls(), 5);
   EXPECT_EQ(TargetWnd, host.main);
 }
@@ -253,17 +258,21 @@ TEST_F(LineAttrClick, EscHeldFromTheStartSendsNoKey) {
   EXPECT_EQ(TargetWnd, host.main);
 }
 
-TEST_F(LineAttrClick, WithoutAHostWindowADialogOpenedByHandIsTypedInto) {
+// Nothing could open the dialog: the click says so at once, rather than
+// wait for one until the user holds Esc; a dialog opened by hand is not
+// typed into either.
+TEST_F(LineAttrClick, WithoutAHostWindowTheClickSaysSoAndSendsNothing) {
   SimHost host(sim, false, false);
-  TargetWnd = 0;
-  sim.keyboard.EscRule([&](int poll) {
-    if (poll == 3) host.OpenDialog();
-    return false;
-  });
-  SetHostLineAttributes(-1, 15, -1);
-  EXPECT_EQ(
-      Mismatch(SentTo(host.dialog ? host.dialog : host.main + 1, u"{TAB} 15{ENTER}"), sim.log), "");
-  EXPECT_EQ(TargetWnd, 0u);
+  host.OpenDialog();
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "the host's window has closed" : "no host window found");
+    TargetWnd = closed ? host.main : 0;
+    if (closed) sim.desktop.Close(host.main);
+    EXPECT_EQ(SetHostLineAttributes(-1, 15, -1), ClickEnd::NoHost);
+    EXPECT_TRUE(sim.log.empty()) << platform::sim::Readable(sim.log.front());
+    EXPECT_EQ(sim.keyboard.EscPolls(), 0);
+  }
+  EXPECT_EQ(ClickEndMessage(ClickEnd::NoHost), u"CADのウィンドウがありません");
 }
 
 TEST_F(LineAttrClick, ADialogThatVanishesBeforeTheTypingGetsNothing) {
@@ -274,8 +283,10 @@ TEST_F(LineAttrClick, ADialogThatVanishesBeforeTheTypingGetsNothing) {
     if (poll == kPollsOfAltSC + 2) sim.desktop.Close(host.dialog);
     return false;
   });
-  SetHostLineAttributes(2, -1, -1);
-  EXPECT_EQ(Mismatch(SentTo(host.main, u"@SC"), sim.log), "");
+  EXPECT_EQ(SetHostLineAttributes(2, -1, -1), ClickEnd::DialogClosed);
+  EXPECT_EQ(
+      Mismatch(Concatenated({SentTo(host.main, u"@SC"), {SimEvent::WaitOf(kDialogPoll)}}), sim.log),
+      "");
   EXPECT_EQ(TargetWnd, host.main);
 }
 

@@ -174,3 +174,103 @@ TEST(SendKey1, HoldingEscEndsALongPlayback) {
 }
 
 }  // namespace
+
+namespace {
+
+// A playback into a watched key target that takes its keys late and loses
+// a key-down sent before it has taken the events before it.
+struct PacedRun {
+  SimEventLog log;
+  std::vector<std::size_t> dropped;
+  KeysEnd end;
+  bool allTaken;
+};
+
+PacedRun PlayedInto(std::u16string_view keys, platform::sim::SimKeyTarget target, bool paced) {
+  platform::sim::SimPlatform sim;
+  const platform::WindowHandle window = sim.desktop.Add({u"線属性"});
+  sim.desktop.BringToFront(window);
+  sim.log.clear();
+  sim.keyboard.target = target;
+  ScopedKeyWait wait(0.02);
+  KeysEnd end;
+  if (paced) {
+    const ScopedKeyTarget keyTarget(window);
+    end = PlayKeyString(keys);
+  } else {
+    sim.keyboard.WatchKeysOf(window);
+    end = PlayKeyString(keys);
+  }
+  return {sim.log, sim.keyboard.dropped, end, sim.keyboard.AllTaken()};
+}
+
+std::vector<SimEvent> KeyEvents(const SimEventLog& log) {
+  std::vector<SimEvent> keys;
+  for (SimEvent e : log) {
+    if (e.kind != SimEvent::Kind::KeyDown && e.kind != SimEvent::Kind::KeyUp) continue;
+    e.window = 0;
+    keys.push_back(e);
+  }
+  return keys;
+}
+
+}  // namespace
+
+// The fixed key wait alone types ahead of a target that takes its keys late,
+// and such a target loses keys; paced by what it has taken, every key
+// arrives, in order, with the same events.
+TEST(KeyPacing, NoKeyIsSentBeforeTheTargetHasTakenTheOnesBefore) {
+  const std::u16string_view keys = u"{TAB} ~{TAB}50{TAB}{TAB} {TAB 4} 1{TAB 1} {ENTER}";
+  const platform::sim::SimKeyTarget late{25, true};
+  const PacedRun blind = PlayedInto(keys, late, false);
+  EXPECT_FALSE(blind.dropped.empty());
+  for (int takeAfterLooks : {0, 1, 25}) {
+    SCOPED_TRACE(takeAfterLooks);
+    const PacedRun paced = PlayedInto(keys, {takeAfterLooks, true}, true);
+    EXPECT_EQ(paced.end, KeysEnd::Played);
+    EXPECT_TRUE(paced.dropped.empty()) << "first lost at event " << paced.dropped.front();
+    EXPECT_TRUE(paced.allTaken);
+    EXPECT_EQ(Differences(KeyEvents(Played(keys)), KeyEvents(paced.log)), "");
+    EXPECT_EQ(platform::sim::KeysHeld(paced.log), "");
+  }
+}
+
+// A target that never takes a key ends the playback within the bound: the
+// first key-down is the last key sent, let go of at once, and the rest of
+// the string is dropped. Esc ends the wait for the key as it ends every wait.
+TEST(KeyPacing, ATargetThatTakesNothingEndsThePlaybackWithinTheBound) {
+  const PacedRun run = PlayedInto(u"~{TAB}50", {-1, false}, true);
+  EXPECT_EQ(run.end, KeysEnd::NotTaken);
+  EXPECT_EQ(Differences({D(Shift), U(Shift)}, KeyEvents(run.log)), "");
+  double waited = 0;
+  for (const SimEvent& e : run.log)
+    if (e.kind == SimEvent::Kind::Wait) waited += e.seconds;
+  EXPECT_GT(waited, kTakenBound);
+  EXPECT_LT(waited, kTakenBound + 0.02 + 2 * kTakenPoll);
+
+  platform::sim::SimPlatform sim;
+  const platform::WindowHandle window = sim.desktop.Add({u"線属性"});
+  sim.desktop.BringToFront(window);
+  sim.keyboard.target.takeAfterLooks = -1;
+  sim.keyboard.EscRule([](int poll) { return poll >= 5; });
+  const ScopedKeyTarget keyTarget(window);
+  EXPECT_EQ(PlayKeyString(u"a"), KeysEnd::Stopped);
+  EXPECT_EQ(platform::sim::KeysHeld(sim.log), "");
+}
+
+// A target that loses the front gets no further key-down: the keys would
+// reach whichever window came to the front.
+TEST(KeyPacing, NoKeyDownAfterTheTargetLostTheFront) {
+  platform::sim::SimPlatform sim;
+  const platform::WindowHandle window = sim.desktop.Add({u"線属性"});
+  const platform::WindowHandle other = sim.desktop.Add({u"Tolvar－線属性"});
+  sim.desktop.BringToFront(window);
+  sim.keyboard.OnEvent([&](const SimEvent& e) {
+    if (e.kind == SimEvent::Kind::KeyUp && e.key == '5') sim.desktop.LoseFrontOnce(other);
+  });
+  ScopedKeyWait wait(0);
+  const ScopedKeyTarget keyTarget(window);
+  sim.log.clear();
+  EXPECT_EQ(PlayKeyString(u"50{ENTER}"), KeysEnd::LeftFront);
+  EXPECT_EQ(Differences({D('5'), U('5'), U('5')}, KeyEvents(sim.log)), "");
+}

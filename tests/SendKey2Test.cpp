@@ -109,7 +109,7 @@ TEST(SendKey2, SendKeysWaitsUntilTheTargetIsInFront) {
   TargetWnd = host;
   sim.desktop.frontAfterLooks = 4;
   SendKeys(u"a");
-  const SimEvent poll = SimEvent::WaitOf(0.01);
+  const SimEvent poll = SimEvent::WaitOf(0.001);
   const platform::sim::SimEventLog expected = {SimEvent::Activation(Kind::Show, host),
                                                SimEvent::Activation(Kind::Foreground, host),
                                                poll,
@@ -120,13 +120,16 @@ TEST(SendKey2, SendKeysWaitsUntilTheTargetIsInFront) {
                                                SimEvent::Up('A', host),
                                                SimEvent::Up('A', host)};
   EXPECT_EQ(platform::sim::Differences(expected, sim.log), "");
-  EXPECT_EQ(sim.desktop.ForegroundLooks(), 4);
+  // One look before it is brought there, four until it is there, one before
+  // the key-down.
+  EXPECT_EQ(sim.desktop.ForegroundLooks(), 6);
   EXPECT_EQ(sim.keyboard.EscPolls(), 4);  // three while waiting, one in the key wait
 }
 
 // A window that never comes to the front (a system that refuses the
-// activation) is waited for two seconds; then the keys go where the focus
-// is, as before. Esc held while waiting sends nothing.
+// activation) is brought there again every quarter of a second for two
+// seconds; then the keys stay unsent, rather than go where the focus is.
+// Esc held while waiting ends the wait at once.
 TEST(SendKey2, TheWaitForTheFrontIsBoundedAndEscEndsIt) {
   for (bool esc : {false, true}) {
     SCOPED_TRACE(esc ? "Esc" : "never in front");
@@ -136,15 +139,17 @@ TEST(SendKey2, TheWaitForTheFrontIsBoundedAndEscEndsIt) {
     TargetWnd = sim.desktop.Add({u"無題 - jw_win"});
     sim.desktop.frontAfterLooks = -1;
     sim.keyboard.EscRule([esc](int poll) { return esc && poll == 50; });
-    SendKeys(u"a");
+    EXPECT_EQ(SendKeys(u"a"), esc ? KeysEnd::Stopped : KeysEnd::NotInFront);
     double waited = 0;
-    int keys = 0;
+    int keys = 0, asked = 0;
     for (const SimEvent& e : sim.log) {
       if (e.kind == Kind::Wait) waited += e.seconds;
       if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) ++keys;
+      if (e.kind == Kind::Foreground) ++asked;
     }
-    EXPECT_NEAR(waited, esc ? 0.49 : 2.0, 0.015);
-    EXPECT_EQ(keys, esc ? 0 : 3);
+    EXPECT_NEAR(waited, esc ? 0.049 : 2.0, 0.0015);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(asked, esc ? 1 : 8);
   }
 }
 

@@ -79,11 +79,20 @@ TEST_F(Form1Test, TableButtons) {
   ui::StringGrid& g = form->SG1;
   g.Cell(0, 1) = u"first";
   form->Button3Click();
-  form->Button3Click();
+  form->Button3.Click();  // the new row's edit ends first
   ASSERT_EQ(g.rowCount, 4);
   EXPECT_EQ(g.Cell(0, 3), u"(新規)");
   EXPECT_EQ(g.Cell(1, 3), u"");
-  EXPECT_EQ(g.row, 1);  // the selection does not move
+  // What is typed next names the new purpose.
+  EXPECT_TRUE(g.Editing());
+  EXPECT_EQ(g.EditCol(), 0);
+  EXPECT_EQ(g.EditRow(), 3);
+  EXPECT_EQ(g.row, 3);
+  g.SetEditText(u"dashed");
+  g.EndEdit(true);
+  EXPECT_EQ(g.Cell(0, 3), u"dashed");
+  g.Cell(0, 3) = u"(新規)";
+  g.row = 1;
   g.Cell(0, 2) = u"second";
   form->Button4Click();  // up on row 1: nothing
   EXPECT_EQ(g.Cell(0, 1), u"first");
@@ -109,6 +118,7 @@ TEST_F(Form1Test, DeletingAsksFirst) {
   form->Button6Click();
   ASSERT_EQ(sim.gui.questions.size(), 1u);
   EXPECT_EQ(sim.gui.questions[0], u"名前「p1」の行を消してもよろしいですか？");
+  EXPECT_FALSE(sim.gui.yesByDefaults[0]);  // Enter keeps the row
   EXPECT_EQ(g.rowCount, 4);
   sim.gui.answer = true;
   form->Button6Click();  // the first row: the others move up

@@ -44,7 +44,7 @@ TEST_F(Form1Test, EveryWayOutOfAnEditCommitsIt) {
     bool rebuilt;
   } cases[] = {
       {"a tab switch by keyboard", [](TForm1& f) { f.PageControl1.UserSelects(0); }, true},
-      {"a button", [](TForm1& f) { f.Button3.Click(); }, false},
+      {"a button", [](TForm1& f) { f.Button5.Click(); }, false},
       {"closing the window", [](TForm1& f) { f.Close(); }, false},
       {"OK", [](TForm1& f) { f.Button1.Click(); }, false},
       {"the session ending", [](TForm1& f) { f.SessionEnds(); }, false},
@@ -271,6 +271,23 @@ TEST_F(Form1Test, TheSecondWindowOnOneFileAsksBeforeOverwriting) {
     EXPECT_EQ(SettingsLines().at(10), overwrite ? u"second" : u"first");
     EXPECT_TRUE(sim.gui.errors.empty());
   }
+  // At the end of the session nothing may ask: the other window's file
+  // stays, and this window's table is kept beside it, under a name of its
+  // own, a second one after the first.
+  for (const char16_t* kept : {u"tolvar (終了時の内容).dat", u"tolvar (終了時の内容 2).dat"}) {
+    SCOPED_TRACE(Narrow(kept));
+    const std::u16string n = kept[14] == u')' ? u"1" : u"2";
+    auto early = Shown();
+    auto late = Shown();
+    early->SG1.Cell(0, 1) = u"early" + n;
+    early->Close();
+    late->SG1.Cell(0, 1) = u"late" + n;
+    sim.gui.questions.clear();
+    late->SessionEnds();
+    EXPECT_TRUE(sim.gui.questions.empty());
+    EXPECT_EQ(SettingsLines().at(10), u"early" + n);
+    EXPECT_EQ(SettingsLines(kept).at(10), u"late" + n);
+  }
   // A file that another window saved with what this one would write, or one
   // that is gone, is saved without a question.
   auto third = Shown();
@@ -333,18 +350,28 @@ TEST_F(Form1Test, ASecondWindowOpensOffsetFromTheFirst) {
   }
 }
 
-// 追加 adds a row where the user sees it: the grid scrolls to it, and the
-// current cell stays.
+// 追加 adds a row where the user sees it, whole: the grid scrolls to it, and
+// keeps it in sight when a scroll bar then takes room from the view (a view
+// that shrinks with a row not in sight stays where it is).
 TEST_F(Form1Test, AnAddedRowIsScrolledIntoView) {
+  constexpr int kThreeRows = ui::StringGrid::kRowHeight + 3 * (ui::StringGrid::kRowHeight + 1) + 5;
   auto form = Shown();
   ui::StringGrid& g = form->SG1;
-  g.SetViewSize(200, ui::StringGrid::kRowHeight + 3 * (ui::StringGrid::kRowHeight + 1) + 5);
+  g.SetViewSize(200, kThreeRows);
   g.SetRowCount(4);
   ASSERT_EQ(g.VisibleRows(), 3);
   form->Button3Click();
   EXPECT_EQ(g.rowCount, 5);
   EXPECT_EQ(g.topRow, 2);  // rows 2 to 4 shown: the new one among them
-  EXPECT_EQ(g.row, 1);
+  EXPECT_EQ(g.row, 4);
+  g.SetViewSize(183, kThreeRows - 17);  // both scroll bars came
+  ASSERT_EQ(g.VisibleRows(), 2);
+  EXPECT_EQ(g.topRow, 3);
+  g.SetViewSize(200, kThreeRows);
+  g.row = 1;
+  const int top = g.topRow;
+  g.SetViewSize(183, kThreeRows - 17);
+  EXPECT_EQ(g.topRow, top);
 }
 
 TEST_F(Form1Test, UnusableColumnWidthsFallBackToTheDefault) {

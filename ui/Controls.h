@@ -156,8 +156,12 @@ class Form : public Control {
   // window goes.
   void Close();
   // The user logs off or shuts the system down: the form closes as it does
-  // any other way, before the process goes.
-  void SessionEnds() { Close(); }
+  // any other way, before the process goes, and asks nothing.
+  void SessionEnds() {
+    sessionEnding = true;
+    Close();
+  }
+  bool sessionEnding = false;
 };
 
 }  // namespace ui

@@ -53,9 +53,13 @@ void StringGrid::SetColWidth(int c, int pixels) {
   Changed();
 }
 
+// A view that shrinks (a scroll bar came) keeps the current row wholly in
+// sight when it was: the row just added, scrolled into view, stays whole.
 void StringGrid::SetViewSize(int w, int h) {
+  const bool rowShown = row >= topRow && row < topRow + VisibleRows();
   viewWidth_ = std::max(0, w);
   viewHeight_ = std::max(0, h);
+  if (rowShown && row >= topRow + VisibleRows()) topRow = row - VisibleRows() + 1;
   ClampView();
 }
 

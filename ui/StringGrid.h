@@ -67,7 +67,8 @@ class StringGrid : public Control {
   void SetColWidth(int c, int pixels);
 
   // The view. The peer reports its client area; until it does, the
-  // control's bounds stand for it.
+  // control's bounds stand for it. The current row, when wholly shown,
+  // stays so.
   void SetViewSize(int viewWidth, int viewHeight);
   int ViewWidth() const;
   int ViewHeight() const;

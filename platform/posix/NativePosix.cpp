@@ -2,6 +2,7 @@
 // events go nowhere, our own upper-casing, code page 932 through iconv as the
 // ANSI code page (the host is a Japanese Windows program), and POSIX files.
 #include <sched.h>
+#include <time.h>
 
 #include <chrono>
 
@@ -19,9 +20,20 @@ class PosixClock : public Clock {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   }
+  void Pause(double seconds) override {
+    if (seconds <= 0) return;
+    const auto ns = static_cast<long long>(seconds * 1e9);
+    const timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    nanosleep(&t, nullptr);
+  }
 
  protected:
-  void Relax() override { sched_yield(); }
+  void Relax(double remaining) override {
+    if (remaining > 0.002)
+      Pause(0.001);
+    else
+      sched_yield();
+  }
 };
 
 class NowhereKeyboard : public Keyboard {

@@ -83,6 +83,10 @@ void SimDesktop::Restore(WindowHandle window) {
 void SimDesktop::BringToFront(WindowHandle window) {
   log_.push_back(SimEvent::Activation(SimEvent::Kind::Foreground, window));
   if (!Find(window)) return;
+  if (foreground_ && ThreadRoot(foreground_) != ThreadRoot(window) && deactivationAfterLooks > 0) {
+    lingering_ = foreground_;
+    lingeringLooks_ = deactivationAfterLooks;
+  }
   if (frontAfterLooks == 0) {
     foreground_ = window;
     return;
@@ -97,7 +101,31 @@ WindowHandle SimDesktop::Foreground() {
     if (Find(coming_)) foreground_ = coming_;
     coming_ = 0;
   }
+  if (losesFront_ && foreground_) {
+    losesFront_ = false;
+    foreground_ = loseFrontTo_;
+  }
   return foreground_;
+}
+
+WindowHandle SimDesktop::ActiveOfThread(WindowHandle window) {
+  const WindowHandle root = ThreadRoot(window);
+  if (lingering_ && ThreadRoot(lingering_) == root) {
+    if (--lingeringLooks_ > 0) return lingering_;
+    lingering_ = 0;
+  }
+  return foreground_ && ThreadRoot(foreground_) == root ? foreground_ : 0;
+}
+
+WindowHandle SimDesktop::ThreadRoot(WindowHandle window) {
+  for (int depth = 0; depth < 64; ++depth) {
+    const SimWindow* w = Find(window);
+    if (!w) return window;
+    const WindowHandle up = w->owner ? w->owner : w->parent;
+    if (!up) return window;
+    window = up;
+  }
+  return window;
 }
 
 ScreenRect SimDesktop::Bounds(WindowHandle window) {

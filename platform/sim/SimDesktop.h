@@ -38,6 +38,14 @@ class SimDesktop : public Desktop {
   // at once, a negative number for never.
   int frontAfterLooks = 0;
   int ForegroundLooks() const { return looks_; }
+  // The windows of one thread are a top-level window and those it owns or
+  // holds. A window's thread takes in that it lost the front only at this
+  // many-th look at its active window; 0 for at once.
+  int deactivationAfterLooks = 0;
+  // A window brought to the front loses it again to `to` (0: to no window)
+  // at the next look at the foreground, once: the thread of the window that
+  // had the front undoes the activation, as it can under Wine.
+  void LoseFrontOnce(WindowHandle to) { loseFrontTo_ = to, losesFront_ = true; }
 
   void ForEachTopLevel(const WindowVisitor& visit) override;
   void ForEachDescendant(WindowHandle parent, const WindowVisitor& visit) override;
@@ -50,10 +58,13 @@ class SimDesktop : public Desktop {
   void Restore(WindowHandle window) override;
   void BringToFront(WindowHandle window) override;
   WindowHandle Foreground() override;
+  WindowHandle ActiveOfThread(WindowHandle window) override;
   ScreenRect Bounds(WindowHandle window) override;
 
  private:
   bool VisitChildren(WindowHandle parent, const WindowVisitor& visit);
+  // The top-level window at the root of `window`'s owners and parents.
+  WindowHandle ThreadRoot(WindowHandle window);
 
   SimEventLog& log_;
   std::vector<SimWindow> windows_;
@@ -62,6 +73,10 @@ class SimDesktop : public Desktop {
   WindowHandle coming_ = 0;  // brought to the front, not there yet
   int looksUntilFront_ = 0;
   int looks_ = 0;
+  WindowHandle lingering_ = 0;  // lost the front, its thread not told yet
+  int lingeringLooks_ = 0;
+  WindowHandle loseFrontTo_ = 0;
+  bool losesFront_ = false;
 };
 
 }  // namespace platform::sim

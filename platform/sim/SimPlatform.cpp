@@ -19,7 +19,45 @@ bool SimClock::WaitUnless(double seconds, const std::function<bool()>& stop) {
 void SimKeyboard::SendKeyEvent(std::uint8_t virtualKey, bool keyUp) {
   const WindowHandle front = desktop_.InFront();
   log_.push_back(keyUp ? SimEvent::Up(virtualKey, front) : SimEvent::Down(virtualKey, front));
+  const Pending event{virtualKey, !keyUp, target.takeAfterLooks};
+  if (!watched_) {
+    keyDown_[virtualKey] = !keyUp;
+  } else if (!keyUp && target.dropsEarlyKeyDowns &&
+             std::any_of(pending_.begin(), pending_.end(),
+                         [&](const Pending& e) { return ChangesState(e); })) {
+    dropped.push_back(log_.size() - 1);
+    return;
+  } else {
+    pending_.push_back(event);
+    if (target.takeAfterLooks == 0) Take();
+  }
   if (onEvent_) onEvent_(log_.back());
+}
+
+bool SimKeyboard::WatchKeysOf(WindowHandle window) {
+  watched_ = window;
+  if (window) watchedWindows.push_back(window);
+  // What the target has not taken yet, it takes after the watch.
+  if (!window) {
+    for (const Pending& e : pending_) keyDown_[e.key] = e.down;
+    pending_.clear();
+  }
+  return true;
+}
+
+// Takes the events whose looks have run out, in order.
+void SimKeyboard::Take() {
+  while (!pending_.empty() && pending_.front().looksLeft <= 0 && target.takeAfterLooks >= 0) {
+    keyDown_[pending_.front().key] = pending_.front().down;
+    pending_.erase(pending_.begin());
+  }
+}
+
+bool SimKeyboard::KeyTaken(std::uint8_t virtualKey, bool down) {
+  if (!watched_) return true;
+  if (!pending_.empty()) --pending_.front().looksLeft;
+  Take();
+  return keyDown_[virtualKey] == down;
 }
 
 bool SimKeyboard::EscHeld() {

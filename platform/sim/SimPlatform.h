@@ -27,12 +27,34 @@ class SimClock : public Clock {
   double now_ = 0;
 };
 
+// The thread that a watched playback types into, as a test plays it. It
+// takes its key events in the order sent, each after `takeAfterLooks` looks
+// at what it has taken (0: at once; a negative number: never). With
+// `dropsEarlyKeyDowns` it loses a key-down sent while it has not yet taken
+// an earlier event that changes its key state (a key-up of a key that is up
+// changes nothing, as on the real desktop, where it cannot be seen).
+struct SimKeyTarget {
+  int takeAfterLooks = 0;
+  bool dropsEarlyKeyDowns = false;
+};
+
 class SimKeyboard : public Keyboard {
  public:
   // Key events are recorded with the desktop's foreground window.
   SimKeyboard(SimEventLog& log, const SimDesktop& desktop) : log_(log), desktop_(desktop) {}
   void SendKeyEvent(std::uint8_t virtualKey, bool keyUp) override;
   bool EscHeld() override;
+  bool WatchKeysOf(WindowHandle window) override;
+  bool KeyTaken(std::uint8_t virtualKey, bool down) override;
+
+  SimKeyTarget target;
+  // The window watched now (0 for none), and every window watched so far.
+  WindowHandle Watched() const { return watched_; }
+  std::vector<WindowHandle> watchedWindows;
+  // The key-downs the target lost, by their index in the log.
+  std::vector<std::size_t> dropped;
+  // Whether the target has taken every event sent to it.
+  bool AllTaken() const { return pending_.empty(); }
 
   // A test holds Esc down, or decides per poll (the poll's number from 1).
   void HoldEsc(bool held) { escHeld_ = held; }
@@ -44,6 +66,16 @@ class SimKeyboard : public Keyboard {
  private:
   SimEventLog& log_;
   const SimDesktop& desktop_;
+  struct Pending {
+    std::uint8_t key;
+    bool down;
+    int looksLeft;
+  };
+  bool ChangesState(const Pending& e) const { return keyDown_[e.key] != e.down; }
+  void Take();
+  WindowHandle watched_ = 0;
+  std::vector<Pending> pending_;
+  bool keyDown_[256] = {};
   bool escHeld_ = false;
   int escPolls_ = 0;
   std::function<bool(int)> escRule_;
@@ -55,8 +87,9 @@ class SimKeyboard : public Keyboard {
 // (one of 1920 x 1040 pixels of work area unless it adds others).
 class SimGui : public HeadlessGui {
  public:
-  bool ConfirmYesNo(std::u16string_view question) override {
+  bool ConfirmYesNo(std::u16string_view question, bool yesByDefault) override {
     questions.emplace_back(question);
+    yesByDefaults.push_back(yesByDefault);
     return answer;
   }
   void ShowError(std::u16string_view message) override { errors.emplace_back(message); }
@@ -65,6 +98,7 @@ class SimGui : public HeadlessGui {
   ScreenRect WorkAreaNearest(const ScreenRect& window) override;
   bool answer = false;
   std::vector<std::u16string> questions;
+  std::vector<bool> yesByDefaults;  // each question's default answer
   std::vector<std::u16string> errors;
   std::vector<ScreenRect> monitors{workArea};
 };

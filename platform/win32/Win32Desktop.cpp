@@ -60,18 +60,29 @@ void Win32Desktop::BringToFront(WindowHandle window) {
 }
 
 // A window just brought to the front takes keyboard input only once its
-// thread has given the focus to it or to one of its controls: a key sent
-// before then reaches no window at all (seen with the host's dialog, whose
-// first Tab was lost a few milliseconds after it came to the front). Until
-// then no window counts as in front.
+// thread has taken in its activation: made it its active window and given
+// the focus to it or to one of its controls. A key sent before then reaches
+// no window at all (seen with the host's dialog, whose first Tab was lost a
+// few milliseconds after it came to the front), and under Wine the thread
+// may still undo the activation while it takes in what happened before it
+// (see SendKeys). Until then no window counts as in front.
 WindowHandle Win32Desktop::Foreground() {
   HWND front = GetForegroundWindow();
   if (!front) return 0;
   GUITHREADINFO thread{};
   thread.cbSize = sizeof thread;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &thread) || !thread.hwndFocus)
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &thread) || !thread.hwndFocus ||
+      thread.hwndActive != front)
     return 0;
   return reinterpret_cast<WindowHandle>(front);
+}
+
+WindowHandle Win32Desktop::ActiveOfThread(WindowHandle window) {
+  const DWORD id = GetWindowThreadProcessId(H(window), nullptr);
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (!id || !GetGUIThreadInfo(id, &thread)) return 0;
+  return reinterpret_cast<WindowHandle>(thread.hwndActive);
 }
 
 ScreenRect Win32Desktop::Bounds(WindowHandle window) {

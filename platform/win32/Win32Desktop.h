@@ -18,6 +18,7 @@ class Win32Desktop : public Desktop {
   void Restore(WindowHandle window) override;
   void BringToFront(WindowHandle window) override;
   WindowHandle Foreground() override;
+  WindowHandle ActiveOfThread(WindowHandle window) override;
   ScreenRect Bounds(WindowHandle window) override;
 };
 

@@ -12,6 +12,8 @@
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Headers.h"
+// after windows.h
+#include <mmsystem.h>
 #include "platform/win32/Win32Text.h"
 
 namespace platform {
@@ -21,7 +23,10 @@ using win32::Wide;
 
 class Win32Clock : public Clock {
  public:
+  // The system's timer at a millisecond, so that a sleep of 1 ms lasts about
+  // that and not a whole tick of 16 ms.
   Win32Clock() {
+    timeBeginPeriod(1);
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     frequency_ = static_cast<double>(f.QuadPart);
@@ -31,9 +36,29 @@ class Win32Clock : public Clock {
     QueryPerformanceCounter(&c);
     return static_cast<double>(c.QuadPart) / frequency_;
   }
+  ~Win32Clock() override { timeEndPeriod(1); }
+  // Messages that other threads send to the tool's windows are answered
+  // while it waits, and nothing else: no click or key is taken in the middle
+  // of another, but a program that sends to a window of the tool (the host,
+  // as its activation changes) is not held up until the click ends.
+  void Pause(double seconds) override {
+    const double end = NowSeconds() + seconds;
+    for (double now = NowSeconds(); now < end; now = NowSeconds()) {
+      const auto ms = static_cast<DWORD>((end - now) * 1000 + 0.999);
+      if (MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_SENDMESSAGE, 0) != WAIT_TIMEOUT) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      }
+    }
+  }
 
  protected:
-  void Relax() override { SwitchToThread(); }
+  void Relax(double remaining) override {
+    if (remaining > 0.002)
+      Pause(0.001);
+    else
+      SwitchToThread();
+  }
 
  private:
   double frequency_ = 1;
@@ -44,10 +69,11 @@ class Win32Clock : public Clock {
 // measurement: a list of many purposes measures every item.
 class Win32Gui : public Gui {
  public:
-  bool ConfirmYesNo(std::u16string_view question) override {
+  bool ConfirmYesNo(std::u16string_view question, bool yesByDefault) override {
     const std::u16string text(question);
-    return MessageBoxW(GetActiveWindow(), win32::Wide(text), L"確認", MB_YESNO | MB_ICONQUESTION) ==
-           IDYES;
+    const UINT defaultButton = yesByDefault ? MB_DEFBUTTON1 : MB_DEFBUTTON2;
+    return MessageBoxW(GetActiveWindow(), win32::Wide(text), L"確認",
+                       MB_YESNO | MB_ICONQUESTION | defaultButton) == IDYES;
   }
   void ShowError(std::u16string_view message) override {
     const std::u16string text(message);
@@ -134,12 +160,57 @@ class Win32Gui : public Gui {
   std::unique_ptr<Measuring> measuring_;
 };
 
+// What the watched thread has taken is read from its key state, which the
+// system updates as the thread takes each key message from its queue. Another
+// thread's key state can be read only by sharing its input state: the
+// calling thread is attached to the watched one for the watch. Attached, the
+// calling thread's windows would be among those the watched thread may
+// activate (the host, closing its dialog, activated the tool's window and
+// waited for it): they are disabled for the watch, which also keeps the
+// user's clicks out of them while keys are typed.
 class Win32Keyboard : public Keyboard {
  public:
+  ~Win32Keyboard() override { WatchKeysOf(0); }
   void SendKeyEvent(std::uint8_t virtualKey, bool keyUp) override {
     keybd_event(virtualKey, 0, keyUp ? KEYEVENTF_KEYUP : 0, 0);
   }
   bool EscHeld() override { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+  bool WatchKeysOf(WindowHandle window) override {
+    const DWORD self = GetCurrentThreadId();
+    const DWORD wanted =
+        window ? GetWindowThreadProcessId(reinterpret_cast<HWND>(window), nullptr) : 0;
+    if (wanted == attached_ && attached_) return true;
+    if (attached_) {
+      AttachThreadInput(self, attached_, FALSE);
+      for (HWND w : disabled_) EnableWindow(w, TRUE);
+      disabled_.clear();
+    }
+    attached_ = 0;
+    if (!wanted || wanted == self) return window == 0;
+    EnumThreadWindows(self, DisableOne, reinterpret_cast<LPARAM>(&disabled_));
+    if (!AttachThreadInput(self, wanted, TRUE)) {
+      for (HWND w : disabled_) EnableWindow(w, TRUE);
+      disabled_.clear();
+      return false;
+    }
+    attached_ = wanted;
+    return true;
+  }
+  bool KeyTaken(std::uint8_t virtualKey, bool down) override {
+    if (!attached_) return true;
+    return (GetKeyState(virtualKey) < 0) == down;
+  }
+
+ private:
+  static BOOL CALLBACK DisableOne(HWND window, LPARAM list) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    }
+    return TRUE;
+  }
+  DWORD attached_ = 0;
+  std::vector<HWND> disabled_;
 };
 
 class Win32Locale : public Locale {

@@ -40,6 +40,16 @@ wine_caption_font() {
     mv "$fonts/marlett.ttf.part" "$fonts/marlett.ttf"
 }
 
+# On an X server without a window manager (the tests' and benchmarks' Xvfb)
+# Wine is told that no window is managed. Otherwise it waits, at every hiding
+# of a window with a caption, up to 2 s for a window manager that never
+# confirms it: the stand-in host stood still that long after closing each
+# dialog, and every click after the first waited for it. With a window
+# manager, or on Wine's virtual desktop, there is no such wait.
+wine_no_window_manager() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+}
+
 # Starts Xvfb on a free display (-displayfd: a fixed number would collide
 # with another run on the same machine); sets DISPLAY and WINE_XVFB_PID.
 #   xvfb_start WORKDIR [WIDTHxHEIGHTxDEPTH]

@@ -11,6 +11,7 @@ e2e_start() {
   xvfb_start "$work" || exit 1
   wine_env "$work/prefix"
   wine_prefix_ready
+  wine_no_window_manager
 }
 
 e2e_winpath() { wine_path "$1"; }

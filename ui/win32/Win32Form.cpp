@@ -6,6 +6,9 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <cstdio>
+
+#include "common/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/win32/Win32FormPeer.h"
 #include "ui/win32/Win32Grid.h"
@@ -58,6 +61,7 @@ LRESULT FormMessage(FormPeer& p, HWND window, UINT message, WPARAM wParam, LPARA
       p.SyncDirty();
       return 0;
     case WM_ACTIVATE:
+      TraceStep(LOWORD(wParam) == WA_INACTIVE ? "form: deactivated" : "form: activated");
       if (LOWORD(wParam) == WA_INACTIVE)
         p.RememberFocus();
       else if (!HIWORD(wParam))  // not minimised
@@ -132,6 +136,41 @@ bool FormKeys(FormPeer& p, const MSG& m) {
   return false;
 }
 
+// The input the tool takes from the user, in the trace: when a click or a key
+// reached the tool, against when its handler ran.
+void TraceInput(const MSG& m) {
+  const char* what = nullptr;
+  switch (m.message) {
+    case WM_LBUTTONDOWN:
+      what = "mouse down";
+      break;
+    case WM_LBUTTONUP:
+      what = "mouse up";
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      what = "key down";
+      break;
+    default:
+      return;
+  }
+  char line[64];
+  std::snprintf(line, sizeof line, "input: %s %02X", what, static_cast<unsigned>(m.wParam & 0xFF));
+  TraceStep(line);
+}
+
+// A character typed without Alt where the focus takes no characters (a
+// button, the tabs) would, by the dialog manager's rule, press the button
+// whose mnemonic it is: "dashed" typed after a click on 追加 pressed 下へ,
+// 追加 and 削除 in turn. Only Alt with the letter presses a button here.
+bool PlainCharacterForNoOne(const MSG& m) {
+  if (m.message != WM_CHAR || m.wParam < 0x20) return false;
+  HWND focus = GetFocus();
+  if (!focus) return true;
+  const auto code = SendMessageW(focus, WM_GETDLGCODE, m.wParam, reinterpret_cast<LPARAM>(&m));
+  return (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) == 0;
+}
+
 bool RegisterClasses(HINSTANCE instance, HICON icon) {
   WNDCLASSW form{};
   form.lpfnWndProc = FormProc;
@@ -198,7 +237,9 @@ int RunForm(Form& form, void* instanceHandle, int iconResource) {
       code = 1;
       break;
     }
+    if (Tracing()) TraceInput(message);
     if (FormKeys(peer, message)) continue;
+    if (PlainCharacterForNoOne(message)) continue;
     if (IsWindow(peer.window) && IsDialogMessageW(peer.window, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

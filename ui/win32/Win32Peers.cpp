@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "common/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/win32/Win32FormPeer.h"
 #include "ui/win32/Win32Grid.h"
@@ -84,6 +85,7 @@ class ListBoxPeer : public ControlPeer {
   }
   void Notified(UINT code) override {
     if (code == LBN_SELCHANGE) {
+      TraceStep("list: selection changed");
       const auto index = static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0));
       static_cast<ListBox&>(control_).Select(index);
     }

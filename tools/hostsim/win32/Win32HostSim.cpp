@@ -21,7 +21,8 @@
 //  - Every keyboard message that reaches any of its windows is logged in
 //    --log FILE as "key WINDOW down|up XX ctrl=N alt=N shift=N", WINDOW being
 //    main, dialog or other; then "dialog open", "took colour=C type=T
-//    width=W" or "took not recognised", and "exit N".
+//    width=W" or "took not recognised", and "exit N"; with --times each line
+//    begins with its time, to line up with the tool's trace.
 // The log is what the end-to-end tests read; nothing of this is the real
 // host's inner working, which the tool never sees.
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Headers.h"
+#include "platform/win32/Win32TraceFile.h"
 
 #include "support/KeyTokenNames.h"
 #include "support/PurposeRecogniser.h"
@@ -47,6 +49,10 @@ std::vector<std::string> dialogTokens;
 
 void Log(const std::string& line) {
   if (!logFile) return;
+  if (options.times) {
+    const long long us = platform::win32::MicrosecondsSince1970();
+    std::fprintf(logFile, "%lld.%06lld ", us / 1000000, us % 1000000);
+  }
   std::fputs(line.c_str(), logFile);
   std::fputc('\n', logFile);
   std::fflush(logFile);
@@ -101,6 +107,7 @@ void CloseDialog() {
   DestroyWindow(dialogWindow);
   dialogWindow = nullptr;
   SetForegroundWindow(mainWindow);
+  Log("dialog closed");
 }
 
 void OnKeyMessage(const MSG& message) {

@@ -9,11 +9,13 @@ using tools::OptionRule;
 using Takes = OptionRule::Takes;
 
 constexpr std::u16string_view kUsage =
-    u"usage: hostsim [--log FILE] [--drawing PATH] [--block] [--colour1] [--no-dialog]\n"
-    u"               [--exchange FILE] [--start PROGRAM ARGUMENTS...]\n"
+    u"usage: hostsim [--log FILE] [--times] [--drawing PATH] [--block] [--colour1]\n"
+    u"               [--no-dialog] [--exchange FILE] [--start PROGRAM ARGUMENTS...]\n"
     u"  The stand-in host: a main window for the drawing PATH whose Alt+S, C opens a\n"
     u"  line-attribute dialog that takes the purpose typed into it.\n"
     u"  --log        where every key and what the dialog took are logged (hostsim.log)\n"
+    u"  --times      each line of the log begins with the time it was written, in\n"
+    u"               seconds since 1970 to the microsecond\n"
     u"  --block      the block-edit title instead of the drawing's name\n"
     u"  --colour1    the dialog shows the control captioned \"線  色  １\"\n"
     u"  --no-dialog  Alt+S, C opens nothing\n"
@@ -33,6 +35,7 @@ bool ParseOptions(Options& options, int& exit) {
   static const tools::ToolCommandLine commandLine(u"hostsim", kUsage,
                                                   {{u"--log", Takes::Text},
                                                    {u"--drawing", Takes::Text},
+                                                   {u"--times"},
                                                    {u"--block"},
                                                    {u"--colour1"},
                                                    {u"--no-dialog"},
@@ -42,6 +45,7 @@ bool ParseOptions(Options& options, int& exit) {
   if (!commandLine.Accept(platform::CommandLineArguments(0, nullptr), 0, 0, p, exit)) return false;
   if (p.Has(u"--log")) options.log = Wide(p.Text(u"--log"));
   options.drawing = Wide(p.Text(u"--drawing"));
+  options.times = p.Has(u"--times");
   options.block = p.Has(u"--block");
   options.colour1 = p.Has(u"--colour1");
   options.noDialog = p.Has(u"--no-dialog");

@@ -11,6 +11,7 @@ struct Options {
   bool block = false;
   bool colour1 = false;
   bool noDialog = false;
+  bool times = false;               // each log line begins with its wall-clock time
   std::vector<std::wstring> start;  // program and its arguments
 };
 
