@@ -22,9 +22,11 @@ class Keyboard {
   // nothing and says yes).
   virtual bool WatchKeysOf(WindowHandle window) { return window == 0; }
   // Whether the watched thread has taken the events sent so far for
-  // `virtualKey` from its queue, so that the key is down (`down`) or up for
-  // it. A key-up of a key that was not down changes nothing, so it reads as
-  // taken at once; the key-down after it is taken only after it.
+  // `virtualKey` from its queue: the last key-down (`down`), or the key-up
+  // after it. A key-down is known exactly; a key-up may read as taken
+  // before it is (a key-up of a key that was not down changes nothing, and
+  // the system may clear a key's down state on its own), but the key-down
+  // after it is taken only after it, since a thread takes its keys in order.
   virtual bool KeyTaken(std::uint8_t /*virtualKey*/, bool /*down*/) { return true; }
 };
 

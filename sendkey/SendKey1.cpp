@@ -61,6 +61,7 @@ bool FixedCharacterKey(std::u16string_view token, std::uint8_t& code) {
 
 // The window whose thread takes the keys now; 0 when no one is watched.
 platform::WindowHandle keyTarget = 0;
+unsigned long long eventsSent = 0;
 
 void Trace(std::uint8_t code, bool keyUp, const char* what = "") {
   if (!Tracing()) return;
@@ -110,6 +111,7 @@ KeysEnd Send(std::uint8_t code, bool keyUp) {
   }
   Trace(code, keyUp);
   p.keyboard->SendKeyEvent(code, keyUp);
+  ++eventsSent;
   return keyTarget ? WaitTaken(code, !keyUp) : KeysEnd::Played;
 }
 
@@ -117,6 +119,7 @@ KeysEnd Send(std::uint8_t code, bool keyUp) {
 void Release(std::uint8_t code) {
   Trace(code, true);
   platform::Current().keyboard->SendKeyEvent(code, true);
+  ++eventsSent;
 }
 
 struct HeldModifiers {
@@ -302,6 +305,10 @@ ScopedKeyTarget::ScopedKeyTarget(platform::WindowHandle window) : saved_(keyTarg
 ScopedKeyTarget::~ScopedKeyTarget() {
   keyTarget = saved_;
   platform::Current().keyboard->WatchKeysOf(saved_);
+}
+
+unsigned long long KeyEventsSent() {
+  return eventsSent;
 }
 
 KeysEnd PlayKeyString(std::u16string_view keys) {

@@ -56,6 +56,10 @@ class ScopedKeyTarget {
   platform::WindowHandle saved_;
 };
 
+// How many key events the playback has sent since the program started: a
+// playback that ended before sending any may be tried again.
+unsigned long long KeyEventsSent();
+
 // Cuts the string into groups and plays each, waiting KeyWait before every
 // group and every repetition. A group that fails drops the rest; so does
 // Esc held down during a wait (no key is left held).

@@ -23,6 +23,7 @@ constexpr double kFrontBound = 2.0;
 constexpr double kFrontPoll = 0.001;
 constexpr double kFrontRetry = 0.25;
 constexpr double kDeactivationBound = 0.5;
+constexpr int kFrontAttempts = 3;
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
   return FindText(part, text) >= 0;
@@ -130,15 +131,22 @@ KeysEnd SendKeys(std::u16string_view keys) {
   if (Tracing())
     TraceStep("send " + TraceText(keys) + " to " + std::to_string(TargetWnd) + ", in front " +
               std::to_string(desktop.Foreground()));
-  if (desktop.Foreground() != TargetWnd) WaitUntilLossTakenIn(TargetWnd);
-  desktop.Show(TargetWnd);
-  if (desktop.IsMinimised(TargetWnd)) desktop.Restore(TargetWnd);
-  desktop.BringToFront(TargetWnd);
-  TraceStep("front: asked");
-  const KeysEnd front = WaitUntilInFront(TargetWnd);
-  if (front != KeysEnd::Played) return front;
-  const ScopedKeyTarget paced(TargetWnd);
-  const KeysEnd played = PlayKeyString(keys);
+  // A target that loses the front again before the first key is sent is
+  // brought there again: nothing has reached another window yet.
+  KeysEnd played = KeysEnd::LeftFront;
+  for (int attempt = 0; attempt < kFrontAttempts && played == KeysEnd::LeftFront; ++attempt) {
+    if (desktop.Foreground() != TargetWnd) WaitUntilLossTakenIn(TargetWnd);
+    desktop.Show(TargetWnd);
+    if (desktop.IsMinimised(TargetWnd)) desktop.Restore(TargetWnd);
+    desktop.BringToFront(TargetWnd);
+    TraceStep("front: asked");
+    const KeysEnd front = WaitUntilInFront(TargetWnd);
+    if (front != KeysEnd::Played) return front;
+    const ScopedKeyTarget paced(TargetWnd);
+    const unsigned long long before = KeyEventsSent();
+    played = PlayKeyString(keys);
+    if (KeyEventsSent() != before) break;
+  }
   if (played != KeysEnd::Played && Tracing())
     TraceStep("send: ended early (" + std::to_string(static_cast<int>(played)) + ")");
   return played;

@@ -165,3 +165,57 @@ TEST(SendKey2, SendKeysWithoutATargetDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under Wine the host's thread may give the front away again after it came
+// there, when it reads a notice from before (see SendKeys).
+TEST(SendKey2, ATargetThatLosesTheFrontBeforeTheFirstKeyIsBroughtThereAgain) {
+  platform::sim::SimPlatform sim;
+  ScopedTargetWnd restore(0);
+  ScopedKeyWait wait(0);
+  const WindowHandle host = sim.desktop.Add({u"無題 - jw_win"});
+  TargetWnd = host;
+  // Looks: before the activation, in front, before the key-down: lost.
+  sim.desktop.LoseFrontAtLook(3, 0);
+  EXPECT_EQ(SendKeys(u"a"), KeysEnd::Played);
+  int asked = 0, downs = 0;
+  for (const SimEvent& e : sim.log) {
+    if (e.kind == Kind::Foreground) ++asked;
+    if (e.kind != Kind::KeyDown) continue;
+    ++downs;
+    EXPECT_EQ(e.window, host);
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(downs, 1);
+}
+
+// A thread that has not yet taken in that it lost the front is given time
+// to before its window is brought back: a pause per look, no activation
+// before it has.
+TEST(SendKey2, TheTargetIsBroughtBackOnlyOnceItsThreadHasTakenInItsLoss) {
+  platform::sim::SimPlatform sim;
+  ScopedTargetWnd restore(0);
+  ScopedKeyWait wait(0);
+  const WindowHandle host = sim.desktop.Add({u"無題 - jw_win"});
+  const WindowHandle tool = sim.desktop.Add({u"Tolvar－線属性"});
+  sim.desktop.BringToFront(host);
+  sim.desktop.deactivationAfterLooks = 4;
+  sim.desktop.BringToFront(tool);  // the user clicked the tool
+  sim.log.clear();
+  TargetWnd = host;
+  EXPECT_EQ(SendKeys(u"a"), KeysEnd::Played);
+  const SimEvent pause = SimEvent::WaitOf(0.001);
+  const platform::sim::SimEventLog expected = {pause,
+                                               pause,
+                                               pause,
+                                               SimEvent::Activation(Kind::Show, host),
+                                               SimEvent::Activation(Kind::Foreground, host),
+                                               SimEvent::WaitOf(0),
+                                               SimEvent::Down('A', host),
+                                               SimEvent::Up('A', host),
+                                               SimEvent::Up('A', host)};
+  EXPECT_EQ(platform::sim::Differences(expected, sim.log), "");
+}
+
+}  // namespace

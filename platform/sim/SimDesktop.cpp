@@ -101,10 +101,7 @@ WindowHandle SimDesktop::Foreground() {
     if (Find(coming_)) foreground_ = coming_;
     coming_ = 0;
   }
-  if (losesFront_ && foreground_) {
-    losesFront_ = false;
-    foreground_ = loseFrontTo_;
-  }
+  if (loseFrontAt_ == looks_) foreground_ = loseFrontTo_;
   return foreground_;
 }
 

@@ -42,10 +42,12 @@ class SimDesktop : public Desktop {
   // holds. A window's thread takes in that it lost the front only at this
   // many-th look at its active window; 0 for at once.
   int deactivationAfterLooks = 0;
-  // A window brought to the front loses it again to `to` (0: to no window)
-  // at the next look at the foreground, once: the thread of the window that
-  // had the front undoes the activation, as it can under Wine.
-  void LoseFrontOnce(WindowHandle to) { loseFrontTo_ = to, losesFront_ = true; }
+  // The window in front loses the front to `to` (0: to no window) at the
+  // `look`-th look at the foreground (counted as ForegroundLooks counts), or
+  // at the next one: another thread undoes the activation, as one can under
+  // Wine.
+  void LoseFrontAtLook(int look, WindowHandle to) { loseFrontAt_ = look, loseFrontTo_ = to; }
+  void LoseFrontOnce(WindowHandle to) { LoseFrontAtLook(looks_ + 1, to); }
 
   void ForEachTopLevel(const WindowVisitor& visit) override;
   void ForEachDescendant(WindowHandle parent, const WindowVisitor& visit) override;
@@ -76,7 +78,7 @@ class SimDesktop : public Desktop {
   WindowHandle lingering_ = 0;  // lost the front, its thread not told yet
   int lingeringLooks_ = 0;
   WindowHandle loseFrontTo_ = 0;
-  bool losesFront_ = false;
+  int loseFrontAt_ = 0;
 };
 
 }  // namespace platform::sim

@@ -55,7 +55,13 @@ void Win32Desktop::Restore(WindowHandle window) {
   OpenIcon(H(window));
 }
 
+// Under Wine the focus that the user's click gave the tool's window may
+// still wait among this program's requests to the X server. Sent only after
+// the other window's activation, it takes the X focus from it again, and the
+// other program then gives the front to no window. A wait of no time hands
+// the requests over first (and answers what other threads have sent here).
 void Win32Desktop::BringToFront(WindowHandle window) {
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_SENDMESSAGE, 0);
   SetForegroundWindow(H(window));
 }
 

@@ -172,6 +172,7 @@ class Win32Keyboard : public Keyboard {
  public:
   ~Win32Keyboard() override { WatchKeysOf(0); }
   void SendKeyEvent(std::uint8_t virtualKey, bool keyUp) override {
+    if (attached_ && !keyUp) toggledWhenTaken_[virtualKey] = (GetKeyState(virtualKey) & 1) == 0;
     keybd_event(virtualKey, 0, keyUp ? KEYEVENTF_KEYUP : 0, 0);
   }
   bool EscHeld() override { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
@@ -196,9 +197,19 @@ class Win32Keyboard : public Keyboard {
     attached_ = wanted;
     return true;
   }
+  // A key-down is taken when its key reads down, or when its toggle bit has
+  // flipped (the thread's key state toggles a key at each key-down it
+  // takes). The toggle is needed under Wine: a window that gets the X focus
+  // resets the key state from what the X server sees pressed, and
+  // synthesised keys are never pressed for it, so a key-down taken a moment
+  // before may read as up; the reset keeps its toggle. A key-up reads as
+  // taken once the key is up. Either may read as taken a moment early after
+  // such a reset; the thread takes its keys in order all the same.
   bool KeyTaken(std::uint8_t virtualKey, bool down) override {
     if (!attached_) return true;
-    return (GetKeyState(virtualKey) < 0) == down;
+    const SHORT state = GetKeyState(virtualKey);
+    if (!down) return state >= 0;
+    return state < 0 || ((state & 1) != 0) == toggledWhenTaken_[virtualKey];
   }
 
  private:
@@ -210,6 +221,7 @@ class Win32Keyboard : public Keyboard {
     return TRUE;
   }
   DWORD attached_ = 0;
+  bool toggledWhenTaken_[256] = {};
   std::vector<HWND> disabled_;
 };
 

@@ -191,6 +191,37 @@ mapfile -t saved < <(tail -c +4 "$run/tolvar.dat" | tr -d '\r')
 [ "${saved[12]}" = 7 ] && [ "${saved[17]}" = 77 ] || fail "the session's edit was lost: ${saved[*]}"
 echo "ok   the end of the session saves the edit committed on screen"
 
+# Letters typed after 追加 name the new purpose and press no button: after
+# Alt+A, and after a click on 追加, the letters of 下へ (d), 追加 (a) and 削除
+# (e), then Enter. Every purpose stays where it was; the new rows hold the
+# names typed.
+before=$(tail -c +4 "$run/tolvar.dat" | tr -d '\r' | tail -n +11)
+count=$(tail -c +4 "$run/tolvar.dat" | tr -d '\r' | sed -n 10p)
+start_tool "$run"
+activate_tool
+xdotool key alt+s
+sleep 1
+xdotool key alt+a
+sleep 0.6
+xdotool type --delay 80 dashed
+xdotool key Return
+sleep 0.6
+read -r l t r b < <(rect_of "control Button" "追加")
+click_at "$l" "$t" "$r" "$b"
+sleep 0.6
+xdotool type --delay 80 ude
+xdotool key Return
+sleep 0.6
+[ -z "$(xdotool search --onlyvisible --name '確認' 2>/dev/null)" ] || fail "a letter brought up the delete question"
+xdotool key alt+F4
+wait_exit
+mapfile -t saved < <(tail -c +4 "$run/tolvar.dat" | tr -d '\r')
+[ "${saved[9]}" = $((count + 2)) ] || fail "after 追加 and letters the table has ${saved[9]} purposes, not $((count + 2))"
+[ "$(printf '%s\n' "${saved[@]:10:$((4 * count))}")" = "$before" ] || fail "a purpose moved or changed: ${saved[*]}"
+[ "${saved[$((10 + 4 * count))]}" = dashed ] && [ "${saved[$((14 + 4 * count))]}" = ude ] ||
+  fail "the names typed after 追加: ${saved[*]}"
+echo "ok   letters typed after Alt+A and after a click on 追加 name the new purpose and press no button"
+
 # 100 clicks at a key wait of 0.01 s, between two purposes: the host takes
 # each one right. Keys wait until their window is in front.
 clicks="$work/clicks"

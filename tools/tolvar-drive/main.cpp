@@ -2,7 +2,8 @@
 // Runs the tool's line-attribute click flow once, the way a click in the
 // purpose list does: finds the host's main window for the drawing, opens its
 // line-attribute dialog and types the purpose into it. For end-to-end tests
-// against the stand-in host.
+// against the stand-in host. Exits 1 with the window's message when the
+// purpose was not set (other than by Esc).
 #include <string>
 #include <vector>
 
@@ -41,11 +42,18 @@ int Run(const std::vector<std::u16string>& args) {
   KeyWait = p.Decimal(u"--wait", 0.2);
   bool written = platform::WriteOut(FindHostWindow(p.Text(u"--drawing")) ? u"host found\n"
                                                                          : u"host not found\n");
-  SetHostLineAttributes(static_cast<int>(values[0]), static_cast<int>(values[1]),
-                        static_cast<int>(values[2]));
+  const ClickEnd end = SetHostLineAttributes(
+      static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]));
   written = platform::WriteOut(u"done\n") && written;
-  if (written && platform::OutputComplete()) return 0;
-  platform::WriteError(u"tolvar-drive: cannot write the output\n");
+  if (!written || !platform::OutputComplete()) {
+    platform::WriteError(u"tolvar-drive: cannot write the output\n");
+    return 1;
+  }
+  // A click the user stopped with Esc, or one with nothing to set, did what
+  // was asked; any other that set nothing says why, as the window does.
+  if (end == ClickEnd::Applied || end == ClickEnd::NothingToSet || end == ClickEnd::Stopped)
+    return 0;
+  platform::WriteError(u"tolvar-drive: " + std::u16string(ClickEndMessage(end)) + u"\n");
   return 1;
 }
 
