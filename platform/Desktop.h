@@ -39,6 +39,12 @@ class Desktop {
   // has taken in that it lost the front to another program's window (it
   // takes that in some time after the other window came to the front).
   virtual WindowHandle ActiveOfThread(WindowHandle window) = 0;
+  // Waits until `window`'s thread has answered two messages sent to it a
+  // moment apart (a second at most): by then it has taken in what its
+  // window system told it of its activation. Under Wine that includes the X
+  // focus, on which it resets its key state, which would let go of a key
+  // the playback holds.
+  virtual void Settle(WindowHandle /*window*/) {}
   // The window's outer rectangle on the screen; empty when it is gone.
   virtual ScreenRect Bounds(WindowHandle window) = 0;
 };

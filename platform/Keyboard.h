@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Desktop.h"
 
@@ -28,6 +29,14 @@ class Keyboard {
   // the system may clear a key's down state on its own), but the key-down
   // after it is taken only after it, since a thread takes its keys in order.
   virtual bool KeyTaken(std::uint8_t /*virtualKey*/, bool /*down*/) { return true; }
+  // Whether the watched thread's key state has the key down now (true when
+  // nothing is watched). Under Wine it can let go of a key held by the
+  // playback on its own: a window that gets the X focus takes the key state
+  // from what the X server sees pressed, which no synthesised key is.
+  virtual bool KeyHeld(std::uint8_t /*virtualKey*/) { return true; }
+  // What the watched thread's key state shows of the key, for the trace of
+  // a key that was not taken.
+  virtual std::string KeyStateInWords(std::uint8_t /*virtualKey*/) { return {}; }
 };
 
 }  // namespace platform

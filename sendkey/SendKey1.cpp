@@ -65,9 +65,9 @@ unsigned long long eventsSent = 0;
 
 void Trace(std::uint8_t code, bool keyUp, const char* what = "") {
   if (!Tracing()) return;
-  char line[32];
-  std::snprintf(line, sizeof line, "%s %02X%s", keyUp ? "up" : "down", code, what);
-  TraceStep(line);
+  char line[16];
+  std::snprintf(line, sizeof line, "%s %02X", keyUp ? "up" : "down", code);
+  TraceStep(std::string(line) + what);
 }
 
 // Waits until the key target has taken the events sent for `code`, so that
@@ -88,7 +88,8 @@ KeysEnd WaitTaken(std::uint8_t code, bool down) {
     if (EscPressed()) return KeysEnd::Stopped;
     const double waited = p.clock->NowSeconds() - start;
     if (waited > kTakenBound) {
-      Trace(code, !down, " not taken");
+      if (Tracing())
+        Trace(code, !down, (" not taken: " + p.keyboard->KeyStateInWords(code)).c_str());
       return KeysEnd::NotTaken;
     }
     if (waited < kTakenSpin)
@@ -145,6 +146,19 @@ struct HeldModifiers {
     }
     ctrl = alt = shift = false;
     return end;
+  }
+  // A modifier the target's key state let go of on its own is pressed again
+  // before the key it is held over, so that the key comes with it.
+  KeysEnd PressAgainIfLetGo() {
+    const bool held[] = {ctrl, alt, shift};
+    const std::uint8_t codes[] = {kCtrlKey, kAltKey, kShiftKey};
+    for (int k = 0; k < 3; ++k) {
+      if (!held[k] || platform::Current().keyboard->KeyHeld(codes[k])) continue;
+      Trace(codes[k], false, " again: the target let go of it");
+      const KeysEnd end = Send(codes[k], false);
+      if (end != KeysEnd::Played) return end;
+    }
+    return KeysEnd::Played;
   }
   void LetGo() {
     if (ctrl) Release(kCtrlKey);
@@ -262,7 +276,13 @@ KeysEnd PlayGroupToItsEnd(std::u16string_view group) {
     std::uint8_t code = 0;
     if (!KeyLookup(token, code) && !FixedCharacterKey(token, code))
       code = static_cast<std::uint8_t>(token[0] & 0xFF);
-    KeysEnd end = Send(code, false);
+    const bool modifier = token.size() == 1 && IsModifier(token[0]);
+    KeysEnd end = modifier ? KeysEnd::Played : held.PressAgainIfLetGo();
+    if (end != KeysEnd::Played) {
+      held.LetGo();
+      return end;
+    }
+    end = Send(code, false);
     if (end != KeysEnd::Played) {
       if (end != KeysEnd::LeftFront) Release(code);
       held.LetGo();
@@ -270,7 +290,7 @@ KeysEnd PlayGroupToItsEnd(std::u16string_view group) {
     }
     lastCode = code;
     sentAny = true;
-    if (token.size() == 1 && IsModifier(token[0])) {
+    if (modifier) {
       held.Hold(code);
       continue;
     }

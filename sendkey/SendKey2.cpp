@@ -142,6 +142,8 @@ KeysEnd SendKeys(std::u16string_view keys) {
     TraceStep("front: asked");
     const KeysEnd front = WaitUntilInFront(TargetWnd);
     if (front != KeysEnd::Played) return front;
+    desktop.Settle(TargetWnd);
+    TraceStep("front: settled");
     const ScopedKeyTarget paced(TargetWnd);
     const unsigned long long before = KeyEventsSent();
     played = PlayKeyString(keys);

@@ -274,3 +274,30 @@ TEST(KeyPacing, NoKeyDownAfterTheTargetLostTheFront) {
   EXPECT_EQ(PlayKeyString(u"50{ENTER}"), KeysEnd::LeftFront);
   EXPECT_EQ(Differences({D('5'), U('5'), U('5')}, KeyEvents(sim.log)), "");
 }
+
+// Under Wine the target's key state may let go of a held modifier on its
+// own (its window got the X focus): it is pressed again before the key it
+// is held over, so that Shift+Tab stays Shift+Tab; a group without the let
+// go plays as always.
+TEST(KeyPacing, AModifierTheTargetLetGoOfIsPressedAgainBeforeItsKey) {
+  for (bool letGo : {false, true}) {
+    SCOPED_TRACE(letGo ? "let go" : "held");
+    platform::sim::SimPlatform sim;
+    const platform::WindowHandle window = sim.desktop.Add({u"線属性"});
+    sim.desktop.BringToFront(window);
+    bool done = false;
+    sim.keyboard.OnEvent([&](const SimEvent& e) {
+      if (letGo && !done && e.kind == SimEvent::Kind::KeyDown && e.key == Shift) {
+        sim.keyboard.LetGoOnItsOwn(Shift);
+        done = true;
+      }
+    });
+    ScopedKeyWait wait(0);
+    const ScopedKeyTarget keyTarget(window);
+    sim.log.clear();
+    EXPECT_EQ(PlayKeyString(u"~{TAB}"), KeysEnd::Played);
+    SimEventLog expected = {D(Shift), D(Tab), U(Tab), U(Shift), U(Tab)};
+    if (letGo) expected.insert(expected.begin(), D(Shift));
+    EXPECT_EQ(Differences(expected, KeyEvents(sim.log)), "");
+  }
+}

@@ -21,7 +21,7 @@ void SimKeyboard::SendKeyEvent(std::uint8_t virtualKey, bool keyUp) {
   log_.push_back(keyUp ? SimEvent::Up(virtualKey, front) : SimEvent::Down(virtualKey, front));
   const Pending event{virtualKey, !keyUp, target.takeAfterLooks};
   if (!watched_) {
-    keyDown_[virtualKey] = !keyUp;
+    keyDown_[virtualKey] = lastTakenDown_[virtualKey] = !keyUp;
   } else if (!keyUp && target.dropsEarlyKeyDowns &&
              std::any_of(pending_.begin(), pending_.end(),
                          [&](const Pending& e) { return ChangesState(e); })) {
@@ -39,7 +39,7 @@ bool SimKeyboard::WatchKeysOf(WindowHandle window) {
   if (window) watchedWindows.push_back(window);
   // What the target has not taken yet, it takes after the watch.
   if (!window) {
-    for (const Pending& e : pending_) keyDown_[e.key] = e.down;
+    for (const Pending& e : pending_) keyDown_[e.key] = lastTakenDown_[e.key] = e.down;
     pending_.clear();
   }
   return true;
@@ -48,7 +48,7 @@ bool SimKeyboard::WatchKeysOf(WindowHandle window) {
 // Takes the events whose looks have run out, in order.
 void SimKeyboard::Take() {
   while (!pending_.empty() && pending_.front().looksLeft <= 0 && target.takeAfterLooks >= 0) {
-    keyDown_[pending_.front().key] = pending_.front().down;
+    keyDown_[pending_.front().key] = lastTakenDown_[pending_.front().key] = pending_.front().down;
     pending_.erase(pending_.begin());
   }
 }
@@ -57,7 +57,9 @@ bool SimKeyboard::KeyTaken(std::uint8_t virtualKey, bool down) {
   if (!watched_) return true;
   if (!pending_.empty()) --pending_.front().looksLeft;
   Take();
-  return keyDown_[virtualKey] == down;
+  // A key-down is known exactly, as the real key state's toggle tells it; a
+  // key-up by the key reading up.
+  return down ? lastTakenDown_[virtualKey] : !keyDown_[virtualKey];
 }
 
 bool SimKeyboard::EscHeld() {

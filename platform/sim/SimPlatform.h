@@ -46,6 +46,10 @@ class SimKeyboard : public Keyboard {
   bool EscHeld() override;
   bool WatchKeysOf(WindowHandle window) override;
   bool KeyTaken(std::uint8_t virtualKey, bool down) override;
+  bool KeyHeld(std::uint8_t virtualKey) override { return !watched_ || keyDown_[virtualKey]; }
+  // The target's key state lets go of a key on its own, as Wine's does when
+  // one of its windows gets the X focus.
+  void LetGoOnItsOwn(std::uint8_t virtualKey) { keyDown_[virtualKey] = false; }
 
   SimKeyTarget target;
   // The window watched now (0 for none), and every window watched so far.
@@ -76,6 +80,7 @@ class SimKeyboard : public Keyboard {
   WindowHandle watched_ = 0;
   std::vector<Pending> pending_;
   bool keyDown_[256] = {};
+  bool lastTakenDown_[256] = {};  // the last event the target took of each key
   bool escHeld_ = false;
   int escPolls_ = 0;
   std::function<bool(int)> escRule_;

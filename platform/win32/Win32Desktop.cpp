@@ -91,6 +91,18 @@ WindowHandle Win32Desktop::ActiveOfThread(WindowHandle window) {
   return reinterpret_cast<WindowHandle>(thread.hwndActive);
 }
 
+// Its thread reads its window system's notices when it waits for its next
+// message; a message it answers wakes it, and the pause lets the X server's
+// answer to its activation arrive before the second. Messages sent here
+// meanwhile are answered, so that it can never wait for this thread.
+void Win32Desktop::Settle(WindowHandle window) {
+  for (int k = 0; k < 2; ++k) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(H(window), WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 500, &result);
+    if (k == 0) Sleep(2);
+  }
+}
+
 ScreenRect Win32Desktop::Bounds(WindowHandle window) {
   RECT r{};
   if (!GetWindowRect(H(window), &r)) return {};

@@ -19,6 +19,7 @@ class Win32Desktop : public Desktop {
   void BringToFront(WindowHandle window) override;
   WindowHandle Foreground() override;
   WindowHandle ActiveOfThread(WindowHandle window) override;
+  void Settle(WindowHandle window) override;
   ScreenRect Bounds(WindowHandle window) override;
 };
 

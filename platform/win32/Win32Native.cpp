@@ -1,6 +1,7 @@
 // The native services of the Windows build: the real system calls.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -172,6 +173,7 @@ class Win32Keyboard : public Keyboard {
  public:
   ~Win32Keyboard() override { WatchKeysOf(0); }
   void SendKeyEvent(std::uint8_t virtualKey, bool keyUp) override {
+    stateBefore_[virtualKey] = attached_ ? GetKeyState(virtualKey) : 0;
     if (attached_ && !keyUp) toggledWhenTaken_[virtualKey] = (GetKeyState(virtualKey) & 1) == 0;
     keybd_event(virtualKey, 0, keyUp ? KEYEVENTF_KEYUP : 0, 0);
   }
@@ -211,6 +213,17 @@ class Win32Keyboard : public Keyboard {
     if (!down) return state >= 0;
     return state < 0 || ((state & 1) != 0) == toggledWhenTaken_[virtualKey];
   }
+  bool KeyHeld(std::uint8_t virtualKey) override {
+    return !attached_ || GetKeyState(virtualKey) < 0;
+  }
+  std::string KeyStateInWords(std::uint8_t virtualKey) override {
+    char words[96];
+    std::snprintf(words, sizeof words, "key state %04X (before it was sent %04X), async %04X",
+                  static_cast<unsigned>(GetKeyState(virtualKey)) & 0xFFFF,
+                  static_cast<unsigned>(stateBefore_[virtualKey]) & 0xFFFF,
+                  static_cast<unsigned>(GetAsyncKeyState(virtualKey)) & 0xFFFF);
+    return words;
+  }
 
  private:
   static BOOL CALLBACK DisableOne(HWND window, LPARAM list) {
@@ -222,6 +235,7 @@ class Win32Keyboard : public Keyboard {
   }
   DWORD attached_ = 0;
   bool toggledWhenTaken_[256] = {};
+  SHORT stateBefore_[256] = {};
   std::vector<HWND> disabled_;
 };
 
