@@ -40,7 +40,7 @@ bool WaitUntilClosed(platform::WindowHandle dialog) {
 
 // How long the wait for the dialog pauses between two searches: short
 // beside a person's patience, long enough to cost no processor time.
-constexpr double kDialogPoll = 0.005;
+constexpr double kDialogPoll = 0.01;
 
 // A playback's end as the click's, `notInFront` and `noTarget` saying what
 // the window that did not come to the front or was gone is to the click.
@@ -74,7 +74,10 @@ void CancelDialog(platform::WindowHandle dialog) {
 }
 
 ClickEnd Finished(ClickEnd end) {
-  if (Tracing()) TraceStep("click: done (" + std::to_string(static_cast<int>(end)) + ")");
+  if (Tracing()) {
+    const std::u16string_view why = ClickEndMessage(end);
+    TraceStep("click: done" + (why.empty() ? std::string() : ", " + TraceText(why)));
+  }
   return end;
 }
 

@@ -327,6 +327,26 @@ ScopedKeyTarget::~ScopedKeyTarget() {
   platform::Current().keyboard->WatchKeysOf(saved_);
 }
 
+const char* KeysEndName(KeysEnd end) {
+  switch (end) {
+    case KeysEnd::Played:
+      return "played";
+    case KeysEnd::Stopped:
+      return "stopped by Esc";
+    case KeysEnd::BadGroup:
+      return "an empty key name";
+    case KeysEnd::NotTaken:
+      return "a key not taken";
+    case KeysEnd::LeftFront:
+      return "the target lost the front";
+    case KeysEnd::NoTarget:
+      return "no target";
+    case KeysEnd::NotInFront:
+      return "the target not in front";
+  }
+  return "?";
+}
+
 unsigned long long KeyEventsSent() {
   return eventsSent;
 }

@@ -34,6 +34,9 @@ enum class KeysEnd {
   NotInFront,  // (SendKeys) the target did not come to the front: nothing sent
 };
 
+// The end's name, for the trace.
+const char* KeysEndName(KeysEnd end);
+
 // How long the key target may take to take a key event from its queue; how
 // long it is looked at without a pause, and how often after that.
 inline constexpr double kTakenBound = 3.0;

@@ -150,6 +150,6 @@ KeysEnd SendKeys(std::u16string_view keys) {
     if (KeyEventsSent() != before) break;
   }
   if (played != KeysEnd::Played && Tracing())
-    TraceStep("send: ended early (" + std::to_string(static_cast<int>(played)) + ")");
+    TraceStep(std::string("send: ended early, ") + KeysEndName(played));
   return played;
 }

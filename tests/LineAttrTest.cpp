@@ -218,7 +218,7 @@ TEST_F(LineAttrClick, AllValuesUnspecifiedSendsNothing) {
 
 // The wait for the dialog pauses between its searches, so that it costs no
 // processor time however long it lasts.
-constexpr double kDialogPoll = 0.005;
+constexpr double kDialogPoll = 0.01;
 
 TEST_F(LineAttrClick, EscEndsTheWaitForADialogThatNeverOpens) {
   SimHost host(sim, false, false);
