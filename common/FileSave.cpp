@@ -22,17 +22,6 @@ constexpr std::size_t kTagDigits = 16;
 constexpr std::u16string_view kTemporaryEnd = u".tmp";
 constexpr std::size_t kTemporaryExtra = 1 + kTagDigits + kTemporaryEnd.size();
 
-// A tag no other save uses: drawn at random, so that neither a parallel save
-// nor a file left by an interrupted one can take a save's temporary name.
-std::u16string UniqueTag() {
-  static std::mt19937_64 engine{std::random_device{}() ^
-                                (static_cast<std::uint64_t>(std::random_device{}()) << 32)};
-  std::uint64_t value = engine();
-  std::u16string tag(kTagDigits, u'0');
-  for (std::size_t k = kTagDigits; k-- > 0; value >>= 4) tag[k] = u"0123456789abcdef"[value & 15];
-  return tag;
-}
-
 std::size_t NameStart(const std::u16string& path) {
   const std::size_t cut = path.find_last_of(u"\\/");
   return cut == std::u16string::npos ? 0 : cut + 1;
@@ -107,7 +96,7 @@ SaveStep ReplaceThroughTemporary(platform::Files& files, const std::u16string& t
   platform::FileHandle file = platform::kNoFile;
   for (int k = 0; k < kTemporaryAttempts && file == platform::kNoFile; ++k) {
     temporary = base + u"." + UniqueTag() + std::u16string(kTemporaryEnd);
-    file = files.CreateNew(temporary);
+    file = files.CreateNew(temporary, false);
   }
   if (file == platform::kNoFile) {
     SystemFailed(error, files);
@@ -150,34 +139,58 @@ bool WriteThrough(platform::Files& files, platform::FileHandle file, std::string
          files.Flush(file);
 }
 
+// How long a save in place waits for another one writing the same file.
+constexpr double kLockBoundSeconds = 30;
+
 // Writes the file over where it lies, through the one handle it was opened
 // with, so that a link swapped in meanwhile is never followed; the file must
-// still be the one the save first saw. The journal comes first: from then on
-// a kill at any moment leaves a file that ReadAsLastSaved reads whole.
+// still be the one the save first saw, and the one at its path (its birth
+// tells a file made anew under a reused number). Saves in place of one file
+// take turns, through a lock held for the whole write. The journal comes
+// first: from then on a kill at any moment leaves a file that
+// ReadAsLastSaved reads whole.
 bool WriteInPlace(platform::Files& files, const std::u16string& target,
                   const platform::FileIdentity& seen, std::string_view bytes, SaveError* error) {
   const platform::FileHandle file = files.OpenForUpdate(target);
   if (file == platform::kNoFile) return SystemFailed(error, files);
+  KeptJournal journal;
   struct Closer {
     platform::Files& files;
     platform::FileHandle file;
-    ~Closer() { files.Close(file); }
-  } closer{files, file};
-  if (!seen.known || files.IdentityOf(file) != seen) return Failed(error, SaveFailure::Replaced);
+    KeptJournal& journal;
+    ~Closer() {
+      DropJournal(files, journal);
+      files.Close(file);
+    }
+  } closer{files, file, journal};
+  const platform::FileIdentity opened = files.IdentityOf(file);
+  if (!seen.known || opened != seen || files.IdentityOf(target) != opened)
+    return Failed(error, SaveFailure::Replaced);
+  if (!files.LockForSave(file, kLockBoundSeconds)) return SystemFailed(error, files);
   std::string previous;
   if (!ReadThrough(files, file, previous)) return SystemFailed(error, files);
-  if (!KeepJournal(files, target, previous, bytes)) return Failed(error, SaveFailure::NoJournal);
-  if (WriteThrough(files, file, bytes)) {
-    DropJournal(files, target);
+  if (!KeepJournal(files, opened, previous, bytes, journal))
+    return Failed(error, SaveFailure::NoJournal);
+  const bool cut = files.EmptyFile(file);
+  if (cut && MarkCut(files, journal, files.StampOf(file)) &&
+      files.Write(file, bytes.data(), bytes.size()) && files.Flush(file))
     return true;
-  }
   SystemFailed(error, files);
   // The previous bytes go back; the journal stays until they are whole.
-  if (WriteThrough(files, file, previous)) DropJournal(files, target);
+  if (cut && !WriteThrough(files, file, previous)) LeaveJournal(files, journal);
   return false;
 }
 
 }  // namespace
+
+std::u16string UniqueTag() {
+  static std::mt19937_64 engine{std::random_device{}() ^
+                                (static_cast<std::uint64_t>(std::random_device{}()) << 32)};
+  std::uint64_t value = engine();
+  std::u16string tag(kTagDigits, u'0');
+  for (std::size_t k = kTagDigits; k-- > 0; value >>= 4) tag[k] = u"0123456789abcdef"[value & 15];
+  return tag;
+}
 
 std::u16string DescribeSaveError(const SaveError& error) {
   switch (error.failure) {
@@ -215,7 +228,9 @@ bool ReplaceOrWriteInPlace(const std::u16string& path, std::string_view bytes, S
   if (!TargetOf(files, path, target, error)) return false;
   const platform::FileIdentity seen = files.IdentityOf(target);
   const SaveStep step = ReplaceThroughTemporary(files, target, bytes, error);
-  if (step == SaveStep::Done) DropJournal(files, target);  // one an earlier kill left
+  // The file saved whole: journals that kills left of the file it replaced
+  // no longer stand for anything.
+  if (step == SaveStep::Done) DropLeftJournals(files, seen);
   if (step != SaveStep::NoTemporary) return step == SaveStep::Done;
   if (files.KindOf(target) != platform::PathKind::File) return false;
   if (!WriteInPlace(files, target, seen, bytes, error)) return false;

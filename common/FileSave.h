@@ -29,6 +29,11 @@ struct SaveError {
   std::u16string system;  // the system's words, for System and RefusedLink
 };
 
+// A tag no other save uses: 16 hexadecimal digits drawn at random, so that
+// neither a parallel save nor a file left by an interrupted one can take a
+// save's temporary or journal name.
+std::u16string UniqueTag();
+
 // What went wrong, in English words, for the command-line tools.
 std::u16string DescribeSaveError(const SaveError& error);
 

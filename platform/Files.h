@@ -21,11 +21,27 @@ inline constexpr std::size_t kMaxNameLength = 255;
 // a FIFO or a socket (Other) could block a reader or be destroyed by a save.
 enum class PathKind { Missing, File, Folder, Other };
 
-// Which file a path or a handle reaches, whatever name it is reached by.
+// Which file a path or a handle reaches, whatever name it is reached by:
+// its volume and its number there, and when it was made where the system
+// tells (0 where it does not). A file deleted and made anew can get the
+// same number back; its birth time tells the two apart.
 struct FileIdentity {
   std::uint64_t volume = 0, index = 0;
+  std::int64_t born = 0;  // nanoseconds since 1970; 0 when not told
   bool known = false;
-  bool operator==(const FileIdentity&) const = default;
+  bool operator==(const FileIdentity& o) const {
+    return volume == o.volume && index == o.index && known == o.known &&
+           (born == 0 || o.born == 0 || born == o.born);
+  }
+};
+
+// What tells one state of a file from another: its size and when it was
+// last written (nanoseconds since 1970, on the clock of its file system).
+struct FileStamp {
+  long long size = -1;
+  std::int64_t written = 0;
+  bool known = false;
+  bool operator==(const FileStamp&) const = default;
 };
 
 class Files {
@@ -48,6 +64,8 @@ class Files {
   // there is none.
   virtual FileIdentity IdentityOf(const std::u16string& path) = 0;
   virtual FileIdentity IdentityOf(FileHandle file) = 0;
+  // The size and the last write of an open file.
+  virtual FileStamp StampOf(FileHandle file) = 0;
   // Whether the user may write the existing file (false for a read-only one).
   virtual bool MayWrite(const std::u16string& path) = 0;
   // The length of one folder entry's name as the system counts it against
@@ -63,14 +81,20 @@ class Files {
   virtual long long SizeOf(FileHandle file) = 0;
   // Creates a file that must not exist yet, for writing, held for a save:
   // until it is closed, RemoveIfAbandoned leaves it alone, and Replace may
-  // rename it while it is still open.
-  virtual FileHandle CreateNew(const std::u16string& path) = 0;
+  // rename it while it is still open. With `privateToUser`, only the user
+  // may read it (a journal of the user's settings).
+  virtual FileHandle CreateNew(const std::u16string& path, bool privateToUser) = 0;
+  // Locks an open file against every other save that locks it, waiting up
+  // to `boundSeconds` for one that holds it; the lock goes when the handle
+  // is closed. Other readers and writers are not held up.
+  virtual bool LockForSave(FileHandle file, double boundSeconds) = 0;
   // Gives the open new file the permissions (and, where the user may set
   // it, the owner) of the file at `from`, which it is about to replace.
   virtual bool CopyPermissions(const std::u16string& from, FileHandle to) = 0;
-  // Removes a file that nobody holds open through CreateNew and that has not
-  // been written for `olderThanSeconds`: a temporary file that an
-  // interrupted save left behind. False when it is held or still fresh.
+  // Removes a file that nobody holds open through CreateNew and whose last
+  // write lies `olderThanSeconds` or more from now, before or after (a time
+  // in the future is a clock's fault, never a save's): a temporary file
+  // that an interrupted save left behind. False when it is held or fresh.
   virtual bool RemoveIfAbandoned(const std::u16string& path, double olderThanSeconds) = 0;
   // The full paths of the entries of a folder whose names begin with the
   // last component of `pathPrefix` (folder\name-start).
@@ -88,9 +112,11 @@ class Files {
   // Renames `from` over `to`, replacing `to` in one step when it exists;
   // `from` may still be held open by the save that made it.
   virtual bool Replace(const std::u16string& from, const std::u16string& to) = 0;
-  // The user's own folder for temporary files, ending in a separator: one
-  // that no other user can write. With `create`, made when it is missing.
-  // Empty when there is none that is safe.
+  // The user's own folder for the journals of saves, ending in a
+  // separator: one that no other user can write or read, on a disk (a
+  // journal must outlive the process and the session it guards). With
+  // `create`, made when it is missing. Empty when there is none that is
+  // safe.
   virtual std::u16string PrivateTemporaryFolder(bool create) = 0;
   // The system's words for why the last call that failed did fail.
   virtual std::u16string LastError() = 0;

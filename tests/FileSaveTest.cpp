@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
+#include <thread>
 
 #include "common/SaveJournal.h"
 #include "common/TextFile.h"
@@ -194,42 +196,181 @@ TEST(FileSave, WithoutATemporaryTheFileIsWrittenInPlace) {
   EXPECT_EQ(ReadBytes(fs::path(file)), "new");
 }
 
-// What a journal says when a write in place was cut short, and when it is
-// stale.
-TEST(FileSave, AJournalGivesTheFileWholeAfterACutWrite) {
+// The journals of a file in the user's folder for them.
+std::vector<std::u16string> JournalsOf(const std::u16string& file) {
   platform::Files& files = *platform::Native().files;
+  return ::JournalsOf(files, files.IdentityOf(file));
+}
+
+// A journal as a save in place that was killed leaves it: kept, then (where
+// the kill came after the cut) the cut recorded, no longer held.
+void LeftByAKill(const std::u16string& file, std::string_view previous, std::string_view next,
+                 bool afterTheCut) {
+  platform::Files& files = *platform::Native().files;
+  KeptJournal kept;
+  ASSERT_TRUE(KeepJournal(files, files.IdentityOf(file), previous, next, kept));
+  if (afterTheCut) {
+    const platform::FileHandle handle = files.OpenRead(file);
+    const platform::FileStamp stamp = files.StampOf(handle);
+    files.Close(handle);
+    ASSERT_TRUE(MarkCut(files, kept, {0, stamp.written, true}));
+  }
+  LeaveJournal(files, kept);
+}
+
+// What a journal says when a write in place was cut short, and when it is
+// stale: a file as the cut left it reads as the new bytes (and the journal
+// stays while it is so); one whole, untouched or changed since reads as it
+// is, and the journal goes.
+TEST(FileSave, AJournalGivesTheFileWholeAfterACutWrite) {
   struct Case {
     const char* label;
-    const char* file;  // nullptr: missing
+    const char* file;
+    bool afterTheCut;
     const char* read;
     bool journalStays;
   } cases[] = {
-      {"cut after nothing was written", "", "new text", true},
-      {"cut half way", "new t", "new text", true},
-      {"cut while putting the old bytes back", "old", "new text", true},
-      {"the file missing", nullptr, "new text", true},
-      {"the write was whole", "new text", "new text", false},
-      {"the write never began", "old text", "old text", false},
-      {"changed by another hand since", "edited by hand", "edited by hand", false},
+      {"cut after nothing was written", "", true, "new text", true},
+      {"cut before the cut was recorded", "", false, "new text", true},
+      {"cut half way", "new t", true, "new text", true},
+      {"cut while putting the old bytes back", "old", true, "new text", true},
+      {"the write was whole", "new text", true, "new text", false},
+      {"the write never began", "old text", false, "old text", false},
+      {"changed by another hand since", "edited by hand", true, "edited by hand", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TempFolder folder;
     const std::u16string file = folder.File(u"tolvar.dat");
-    if (c.file) WriteBytes(fs::path(file), c.file);
-    ASSERT_TRUE(KeepJournal(files, file, "old text", "new text"));
+    WriteBytes(fs::path(file), c.file);
+    LeftByAKill(file, "old text", "new text", c.afterTheCut);
     std::string read;
     ASSERT_TRUE(ReadAsLastSaved(file, read));
     EXPECT_EQ(read, c.read);
-    // A second read finds the journal only where the file is still cut.
-    std::string again;
-    ReadAsLastSaved(file, again);
-    EXPECT_EQ(again, c.journalStays ? "new text" : (c.file ? c.file : ""));
-    DropJournal(files, file);
+    EXPECT_EQ(JournalsOf(file).size(), c.journalStays ? 1u : 0u);
+    DropLeftJournals(*platform::Native().files, platform::Native().files->IdentityOf(file));
   }
 }
 
+#ifndef _WIN32  // the times are set with the C++ library's clock, as the system has it
+
+// A journal left after the write was whole, then the file edited to a
+// beginning of those bytes (its last purposes deleted): the edit, written
+// long after the cut, wins; one written within moments of it is the cut
+// write's. Both sides of the span.
+TEST(FileSave, AnEditMadeAfterAKillIsKept) {
+  struct Case {
+    const char* label;
+    std::chrono::seconds afterTheCut;
+    const char* read;
+  } cases[] = {
+      {"edited a minute and more after the cut", std::chrono::seconds(61), "new"},
+      {"written within the minute after it", std::chrono::seconds(59), "new text"},
+  };
+  platform::Files& files = *platform::Native().files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder folder;
+    const std::u16string file = folder.File(u"tolvar.dat");
+    WriteBytes(fs::path(file), "new text");
+    const auto cutAt = fs::last_write_time(fs::path(file));
+    LeftByAKill(file, "old text", "new text", true);
+    // The edit writes over the same file.
+    const platform::FileHandle handle = files.OpenForUpdate(file);
+    ASSERT_NE(handle, platform::kNoFile);
+    ASSERT_TRUE(files.EmptyFile(handle) && files.Write(handle, "new", 3));
+    files.Close(handle);
+    fs::last_write_time(fs::path(file), cutAt + c.afterTheCut);
+    std::string read;
+    ASSERT_TRUE(ReadAsLastSaved(file, read));
+    EXPECT_EQ(read, c.read);
+    DropLeftJournals(files, files.IdentityOf(file));
+  }
+}
+
+#endif
+
+// The journal is found by the file it guards, however the path reaches it:
+// through "./", a linked folder (where the system makes them), a hard link,
+// and on Windows another case.
+TEST(FileSave, AJournalIsFoundByTheFileNotByItsSpelling) {
+  TempFolder folder;
+  const fs::path sub = folder.Path() / "d";
+  fs::create_directory(sub);
+  const std::u16string file = (sub / "tolvar.dat").u16string();
+  WriteBytes(fs::path(file), "new t");
+  fs::create_hard_link(fs::path(file), folder.Path() / "hard.dat");
+  std::vector<std::u16string> spellings = {
+      (sub / "." / "tolvar.dat").u16string(),
+      (folder.Path() / "hard.dat").u16string(),
+  };
+#ifdef _WIN32
+  spellings.push_back((folder.Path() / "D" / "TOLVAR.DAT").u16string());
+#else
+  fs::create_directory_symlink(sub, folder.Path() / "linked");
+  spellings.push_back((folder.Path() / "linked" / "tolvar.dat").u16string());
+#endif
+  for (const std::u16string& spelling : spellings) {
+    SCOPED_TRACE(Narrow(spelling));
+    LeftByAKill(file, "old text", "new text", true);
+    std::string read;
+    ASSERT_TRUE(ReadAsLastSaved(spelling, read));
+    EXPECT_EQ(read, "new text");
+    DropLeftJournals(*platform::Native().files, platform::Native().files->IdentityOf(file));
+  }
+}
+
+// Each save keeps a journal of its own: dropping one leaves the other's.
+TEST(FileSave, ASaveDropsOnlyItsOwnJournal) {
+  platform::Files& files = *platform::Native().files;
+  TempFolder folder;
+  const std::u16string file = folder.File(u"tolvar.dat");
+  WriteBytes(fs::path(file), "old");
+  KeptJournal first, second;
+  ASSERT_TRUE(KeepJournal(files, files.IdentityOf(file), "old", "first", first));
+  ASSERT_TRUE(KeepJournal(files, files.IdentityOf(file), "old", "second", second));
+  EXPECT_NE(first.path, second.path);
+  DropJournal(files, first);
+  EXPECT_EQ(JournalsOf(file), std::vector<std::u16string>{second.path});
+  // Held by its save, it is not taken by a reader's clean-up either.
+  std::string read;
+  ASSERT_TRUE(ReadAsLastSaved(file, read));
+  EXPECT_EQ(JournalsOf(file).size(), 1u);
+  DropJournal(files, second);
+  EXPECT_TRUE(JournalsOf(file).empty());
+}
+
 #ifndef _WIN32
+
+// Saves `bytes` in place in a child process that is killed at its call
+// `at` (counting every call to the files from 1; a write it ends puts half
+// of its bytes down first). True when the save ran to its end first.
+bool SavedInPlaceUnlessKilled(const std::u16string& file, const std::string& bytes, int at) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    struct Killing : platform::sim::ForwardingFiles {
+      Killing(platform::Files& real, int at) : ForwardingFiles(real), at_(at) {}
+      bool Write(platform::FileHandle f, const char* data, std::size_t size) override {
+        if (++calls_ == at_) {
+          real_.Write(f, data, size / 2);
+          _exit(9);
+        }
+        return real_.Write(f, data, size);
+      }
+      void Step(const char*) override {
+        if (++calls_ == at_) _exit(9);
+      }
+      int at_, calls_ = 0;
+    } killing(*platform::Native().files, at);
+    FailingFiles refusing(killing, FailingFiles::Step::CreateBeside);
+    platform::ScopedServices scope({nullptr, nullptr, nullptr, &refusing, nullptr});
+    _exit(ReplaceOrWriteInPlace(file, bytes) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // A kill at every step of a save in place, including half way through
 // each write: the next start reads the old or the new file whole.
@@ -241,40 +382,113 @@ TEST(FileSave, AKillAtEveryStepOfAWriteInPlaceLeavesAWholeFile) {
   for (int at = 1;; ++at) {
     SCOPED_TRACE("killed at call " + std::to_string(at));
     WriteBytes(fs::path(file), old);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // The process ends at the chosen call; a write it ends puts half of
-      // its bytes down first.
-      struct Killing : platform::sim::ForwardingFiles {
-        Killing(platform::Files& real, int at) : ForwardingFiles(real), at_(at) {}
-        bool Write(platform::FileHandle f, const char* data, std::size_t size) override {
-          if (++calls_ == at_) {
-            real_.Write(f, data, size / 2);
-            _exit(9);
-          }
-          return real_.Write(f, data, size);
-        }
-        void Step(const char*) override {
-          if (++calls_ == at_) _exit(9);
-        }
-        int at_, calls_ = 0;
-      } killing(*platform::Native().files, at);
-      FailingFiles refusing(killing, FailingFiles::Step::CreateBeside);
-      platform::ScopedServices scope({nullptr, nullptr, nullptr, &refusing, nullptr});
-      _exit(ReplaceOrWriteInPlace(file, fresh) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool saved = SavedInPlaceUnlessKilled(file, fresh, at);
     std::string read;
     ASSERT_TRUE(ReadAsLastSaved(file, read));
     EXPECT_TRUE(read == old || read == fresh) << read.size() << " bytes";
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (saved) {
       EXPECT_EQ(read, fresh);
+      EXPECT_TRUE(JournalsOf(file).empty());
       break;
     }
   }
-  DropJournal(*platform::Native().files, file);
+  DropLeftJournals(*platform::Native().files, platform::Native().files->IdentityOf(file));
+}
+
+// Two windows writing one file in place, either killed at every step: the
+// first at every step with the second writing whole after it, then the
+// first killed after its cut with the second killed at every step. The file
+// always reads as one of the whole versions, the second's once it has
+// finished, and no journal is left once a save has finished: none takes
+// another's, and none is mistaken for another's.
+TEST(FileSave, TwoWritesInPlaceKilledAtEveryStepLeaveAWholeFile) {
+  const std::string old = std::string(4000, 'o'), first = std::string(3000, 'a'),
+                    second = std::string(2000, 'b');
+  TempFolder folder;
+  const std::u16string file = folder.File(u"tolvar.dat");
+  platform::Files& files = *platform::Native().files;
+  auto start = [&] {
+    DropLeftJournals(files, files.IdentityOf(file));
+    WriteBytes(fs::path(file), old);
+  };
+  auto readBack = [&] {
+    std::string read;
+    EXPECT_TRUE(ReadAsLastSaved(file, read));
+    EXPECT_TRUE(read == old || read == first || read == second) << read.size() << " bytes";
+    return read;
+  };
+  int cutAt = 0;  // a kill of the first that left it cut, recovered from its journal
+  for (int at = 1;; ++at) {
+    SCOPED_TRACE("the first killed at call " + std::to_string(at));
+    start();
+    const bool firstSaved = SavedInPlaceUnlessKilled(file, first, at);
+    if (!cutAt && !firstSaved && ReadBytes(fs::path(file)) != first && readBack() == first)
+      cutAt = at;
+    ASSERT_TRUE(SavedInPlaceUnlessKilled(file, second, 1 << 30));
+    EXPECT_EQ(readBack(), second);
+    EXPECT_TRUE(JournalsOf(file).empty());
+    if (firstSaved) break;
+  }
+  ASSERT_GT(cutAt, 0);
+  for (int at = 1;; ++at) {
+    SCOPED_TRACE("the first killed after its cut, the second at call " + std::to_string(at));
+    start();
+    ASSERT_FALSE(SavedInPlaceUnlessKilled(file, first, cutAt));
+    const bool secondSaved = SavedInPlaceUnlessKilled(file, second, at);
+    const std::string read = readBack();
+    EXPECT_NE(read, old);  // the first's cut write is never taken back
+    if (secondSaved) {
+      EXPECT_EQ(read, second);
+      EXPECT_TRUE(JournalsOf(file).empty());
+      break;
+    }
+  }
+}
+
+// Two saves in place of one file take turns: a second one that starts
+// while the first is writing waits for it, then writes its own bytes whole.
+// Without the turns it would write into the file the first was still
+// writing, and the two would mix.
+TEST(FileSave, TwoWritesInPlaceOfOneFileTakeTurns) {
+  const std::string old(4000, 'o'), first(3000, 'a'), second(2000, 'b');
+  TempFolder folder;
+  const std::u16string file = folder.File(u"tolvar.dat");
+  WriteBytes(fs::path(file), old);
+  struct SecondMeanwhile : platform::sim::ForwardingFiles {
+    using ForwardingFiles::ForwardingFiles;
+    platform::FileHandle OpenForUpdate(const std::u16string& p) override {
+      return target = real_.OpenForUpdate(p);
+    }
+    bool Write(platform::FileHandle f, const char* data, std::size_t size) override {
+      if (f == target && !child) {
+        child = fork();
+        if (child == 0) {
+          // The first save's handles stay with it alone.
+          close(static_cast<int>(target));
+          FailingFiles refusing(*platform::Native().files, FailingFiles::Step::CreateBeside);
+          platform::ScopedServices scope({nullptr, nullptr, nullptr, &refusing, nullptr});
+          _exit(ReplaceOrWriteInPlace(path, bytes) ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      return real_.Write(f, data, size);
+    }
+    platform::FileHandle target = platform::kNoFile;
+    pid_t child = 0;
+    std::u16string path;
+    std::string bytes;
+  } meanwhile(*platform::Native().files);
+  meanwhile.path = file;
+  meanwhile.bytes = second;
+  FailingFiles refusing(meanwhile, FailingFiles::Step::CreateBeside);
+  platform::ScopedServices scope({nullptr, nullptr, nullptr, &refusing, nullptr});
+  ASSERT_TRUE(ReplaceOrWriteInPlace(file, first));
+  ASSERT_GT(meanwhile.child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(meanwhile.child, &status, 0), meanwhile.child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadBytes(fs::path(file)), second);
+  EXPECT_TRUE(JournalsOf(file).empty());
 }
 
 // A FIFO or a folder is never read (nothing would ever arrive) nor replaced
@@ -393,6 +607,85 @@ TEST(FileSave, AFileSwappedDuringAWriteInPlaceIsNotWritten) {
       EXPECT_EQ(ReadBytes(fs::path(file)), "another");
     }
   }
+}
+
+// A file deleted and made anew can get its number back (ext4 gives it out
+// again): the in-place write tells the two apart by their birth, and
+// writes nothing into the new one. Here every file gets the same number.
+TEST(FileSave, AFileMadeAnewUnderTheSameNumberIsNotWritten) {
+  TempFolder folder;
+  const std::u16string file = folder.File(u"tolvar.dat");
+  WriteBytes(fs::path(file), "old");
+  if (platform::Native().files->IdentityOf(file).born == 0)
+    GTEST_SKIP() << "the file system keeps no birth times";
+  struct Reused : platform::sim::ForwardingFiles {
+    using ForwardingFiles::ForwardingFiles;
+    platform::FileIdentity IdentityOf(const std::u16string& path) override {
+      return Same(real_.IdentityOf(path));
+    }
+    platform::FileIdentity IdentityOf(platform::FileHandle f) override {
+      return Same(real_.IdentityOf(f));
+    }
+    platform::FileHandle OpenForUpdate(const std::u16string& path) override {
+      // The folder's owner deletes the file and makes another in its place.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      fs::remove(fs::path(path));
+      WriteBytes(fs::path(path), "the owner's");
+      return real_.OpenForUpdate(path);
+    }
+    static platform::FileIdentity Same(platform::FileIdentity id) {
+      id.index = 42;
+      return id;
+    }
+  } reused(*platform::Native().files);
+  FailingFiles refusing(reused, FailingFiles::Step::CreateBeside);
+  platform::ScopedServices scope({nullptr, nullptr, nullptr, &refusing, nullptr});
+  SaveError error;
+  EXPECT_FALSE(ReplaceOrWriteInPlace(file, "new", &error));
+  EXPECT_EQ(error.failure, SaveFailure::Replaced);
+  EXPECT_EQ(ReadBytes(fs::path(file)), "the owner's");
+}
+
+// The journals hold the user's settings: only the user may read them, in a
+// folder of the user's alone, on a disk (the user's state folder).
+TEST(FileSave, TheJournalIsTheUsersAlone) {
+  platform::Files& files = *platform::Native().files;
+  TempFolder folder;
+  const std::u16string file = folder.File(u"tolvar.dat");
+  WriteBytes(fs::path(file), "old");
+  KeptJournal kept;
+  ASSERT_TRUE(KeepJournal(files, files.IdentityOf(file), "old", "new", kept));
+  struct stat journal {
+  }, journals{};
+  ASSERT_EQ(stat(fs::path(kept.path).c_str(), &journal), 0);
+  ASSERT_EQ(stat(fs::path(kept.path).parent_path().c_str(), &journals), 0);
+  EXPECT_EQ(journal.st_mode & 0777, 0600u);
+  EXPECT_EQ(journals.st_mode & 0777, 0700u);
+  EXPECT_EQ(journals.st_uid, geteuid());
+  DropJournal(files, kept);
+}
+
+// Without a home, the journals go to the shared temporary folder under the
+// user's number: a folder of that name that another user made first only
+// moves them to the next name; it never stops a save.
+TEST(FileSave, AJournalFolderMadeFirstByAnotherUserIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's folder needs the superuser";
+  TempFolder shared;
+  struct Environment {
+    std::string name;
+    std::optional<std::string> saved;
+    explicit Environment(std::string n, const char* value) : name(std::move(n)) {
+      if (const char* was = std::getenv(name.c_str())) saved = was;
+      value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
+    }
+    ~Environment() { saved ? setenv(name.c_str(), saved->c_str(), 1) : unsetenv(name.c_str()); }
+  } home("HOME", nullptr), state("XDG_STATE_HOME", nullptr),
+      temporary("TMPDIR", shared.Path().c_str());
+  const fs::path squatted = shared.Path() / ("tolvar-" + std::to_string(geteuid()));
+  fs::create_directory(squatted);
+  ASSERT_EQ(chown(squatted.c_str(), 65534, 65534), 0);
+  const std::u16string chosen = platform::Native().files->PrivateTemporaryFolder(true);
+  EXPECT_EQ(fs::path(chosen), fs::path(squatted.string() + "-1/"));
 }
 
 // A temporary file that another save still holds open is left alone, even

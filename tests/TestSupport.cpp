@@ -49,7 +49,7 @@ std::string ReadBytes(const fs::path& file) {
 void WriteBytes(const fs::path& file, std::string_view bytes) {
   platform::Files& files = *platform::Native().files;
   files.Remove(file.u16string());
-  const platform::FileHandle handle = files.CreateNew(file.u16string());
+  const platform::FileHandle handle = files.CreateNew(file.u16string(), false);
   ASSERT_NE(handle, platform::kNoFile);
   files.Write(handle, bytes.data(), bytes.size());
   files.Close(handle);

@@ -167,8 +167,9 @@ TEST_F(Form1Test, AFailedSaveIsReportedAndKeepsThePreviousFile) {
   } cases[] = {
       {"the temporary file cannot be written", FailingFiles::Step::Write, FailingFiles::Step::None,
        0, u"simulated failure"},
+      // The journal's three writes and the line of its cut work.
       {"no temporary file, and writing in place fails half way", FailingFiles::Step::CreateBeside,
-       FailingFiles::Step::Write, 1, u"simulated failure"},
+       FailingFiles::Step::Write, 4, u"simulated failure"},
       {"no temporary file, and the file cannot be opened", FailingFiles::Step::CreateBeside,
        FailingFiles::Step::Update, 0, u"simulated failure"},
       {"no temporary file, and no journal for writing in place", FailingFiles::Step::CreateBeside,

@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Encoding.h"
 
@@ -121,22 +124,38 @@ bool PosixFiles::Resolve(const std::u16string& path, std::u16string& target) {
 
 namespace {
 
-FileIdentity IdentityOfStat(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), true};
+// The identity from statx, with the birth time where the file system keeps
+// one (ext4, XFS, Btrfs).
+FileIdentity IdentityOfStatx(int folder, const char* path, int flags) {
+  struct statx info {};
+  if (statx(folder, path, flags | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &info) != 0)
+    return {};
+  FileIdentity id;
+  id.volume = (static_cast<std::uint64_t>(info.stx_dev_major) << 32) | info.stx_dev_minor;
+  id.index = info.stx_ino;
+  if (info.stx_mask & STATX_BTIME)
+    id.born =
+        static_cast<std::int64_t>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
+  id.known = true;
+  return id;
 }
 
 }  // namespace
 
 FileIdentity PosixFiles::IdentityOf(const std::u16string& path) {
-  struct stat info;
-  if (path.empty() || stat(SystemPath(path).c_str(), &info) != 0) return {};
-  return IdentityOfStat(info);
+  if (path.empty()) return {};
+  return IdentityOfStatx(AT_FDCWD, SystemPath(path).c_str(), 0);
 }
 
 FileIdentity PosixFiles::IdentityOf(FileHandle file) {
+  return IdentityOfStatx(static_cast<int>(file), "", AT_EMPTY_PATH);
+}
+
+FileStamp PosixFiles::StampOf(FileHandle file) {
   struct stat info;
   if (fstat(static_cast<int>(file), &info) != 0) return {};
-  return IdentityOfStat(info);
+  return {static_cast<long long>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, true};
 }
 
 bool PosixFiles::MayWrite(const std::u16string& path) {
@@ -202,25 +221,49 @@ long long PosixFiles::SizeOf(FileHandle file) {
   return static_cast<long long>(info.st_size);
 }
 
-FileHandle PosixFiles::CreateNew(const std::u16string& path) {
+FileHandle PosixFiles::CreateNew(const std::u16string& path, bool privateToUser) {
   const std::string p = SystemPath(path);
-  const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      privateToUser ? 0600 : 0666);
   if (fd < 0) {
     Fail(errno);
     return kNoFile;
   }
   // The lock tells RemoveIfAbandoned that a save owns the file, from here
-  // through the rename. Another save's clean-up may have removed it between
-  // the creation and the lock: then the file is no longer at its path, and
-  // the caller takes a new name.
+  // through the rename. A clean-up looks only at files written some seconds
+  // ago and holds its lock only for a moment, so this one waits for it; a
+  // file it removed all the same is no longer at its path, and the caller
+  // takes a new name. Whatever fails, the name made here goes again.
   struct stat mine, there;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &mine) != 0 || stat(p.c_str(), &there) != 0 ||
+  int locked;
+  while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0 || fstat(fd, &mine) != 0 || stat(p.c_str(), &there) != 0 ||
       mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
+    const int error = locked != 0 ? errno : EEXIST;
+    if (lstat(p.c_str(), &there) == 0 && fstat(fd, &mine) == 0 && mine.st_ino == there.st_ino &&
+        mine.st_dev == there.st_dev)
+      unlink(p.c_str());
     close(fd);
-    Fail(EEXIST);
+    Fail(error);
     return kNoFile;
   }
   return fd;
+}
+
+bool PosixFiles::LockForSave(FileHandle file, double boundSeconds) {
+  // A lock of its own kind (byte ranges, with fcntl), apart from the one
+  // that marks a temporary as held, so the two never meet.
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const timespec pause{0, 10000000};
+  for (double waited = 0;; waited += 0.01) {
+    if (fcntl(static_cast<int>(file), F_OFD_SETLK, &whole) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return Fail(errno);
+    if (waited >= boundSeconds) return Fail(EAGAIN);
+    nanosleep(&pause, nullptr);
+  }
 }
 
 bool PosixFiles::CopyPermissions(const std::u16string& from, FileHandle to) {
@@ -241,11 +284,13 @@ bool PosixFiles::RemoveIfAbandoned(const std::u16string& path, double olderThanS
   if (fd < 0) return Fail(error);
   bool removed = false;
   struct stat mine, there;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // The age first, without a lock: a file written a moment ago belongs to a
+  // save that is just beginning, which must not meet a lock of ours.
+  if (fstat(fd, &mine) != 0 ||
+      std::fabs(std::difftime(std::time(nullptr), mine.st_mtime)) < olderThanSeconds) {
+    Fail(EBUSY);
+  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Fail(errno);  // a save holds it
-  } else if (fstat(fd, &mine) != 0 ||
-             std::difftime(std::time(nullptr), mine.st_mtime) < olderThanSeconds) {
-    Fail(EBUSY);  // written a moment ago: a save that is just beginning
   } else if (lstat(p.c_str(), &there) != 0 || there.st_ino != mine.st_ino ||
              there.st_dev != mine.st_dev) {
     Fail(ENOENT);  // renamed or replaced since it was opened
@@ -315,27 +360,54 @@ bool PosixFiles::Replace(const std::u16string& from, const std::u16string& to) {
   return std::rename(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0 || Fail(errno);
 }
 
-std::u16string PosixFiles::PrivateTemporaryFolder(bool create) {
-  const char* base = std::getenv("TMPDIR");
-  std::string folder = base && base[0] == '/' ? base : "/tmp";
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  folder += "/tolvar-" + std::to_string(geteuid());
-  if (create && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    Fail(errno);
-    return {};
-  }
-  // Ours alone: a folder, not a link to one, owned by the user, closed to
-  // everyone else.
+namespace {
+
+// A folder of the user's alone: a folder, not a link to one, owned by the
+// user, closed to everyone else. One of the user's own that others may read
+// is closed first.
+bool OursAlone(const std::string& folder) {
   struct stat info;
-  if (lstat(folder.c_str(), &info) != 0) {
-    Fail(errno);
-    return {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+    return false;
+  return (info.st_mode & 077) == 0 || chmod(folder.c_str(), info.st_mode & 0700) == 0;
+}
+
+std::string Absolute(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && value[0] == '/' ? value : "";
+}
+
+}  // namespace
+
+// The journals live where the user's state does (XDG_STATE_HOME, else
+// ~/.local/state): on a disk, so that a journal outlives a power cut in the
+// middle of the write it guards, and in a folder no other user can make
+// first. Without a home, in the shared temporary folder under a name with
+// the user's number: the first such folder that is the user's alone, so
+// that one another user made first only moves the journals along.
+std::u16string PosixFiles::PrivateTemporaryFolder(bool create) {
+  std::vector<std::string> candidates;
+  std::string state = Absolute("XDG_STATE_HOME");
+  if (state.empty() && !Absolute("HOME").empty()) state = Absolute("HOME") + "/.local/state";
+  if (!state.empty()) candidates.push_back(state + "/tolvar");
+  std::string shared = Absolute("TMPDIR");
+  if (shared.empty()) shared = "/tmp";
+  while (shared.size() > 1 && shared.back() == '/') shared.pop_back();
+  const std::string mine = shared + "/tolvar-" + std::to_string(geteuid());
+  candidates.push_back(mine);
+  for (int k = 1; k <= 9; ++k) candidates.push_back(mine + "-" + std::to_string(k));
+  for (const std::string& folder : candidates) {
+    if (create) {
+      // The folders above it as the user's own, where they are missing.
+      for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+           slash = folder.find('/', slash + 1))
+        mkdir(folder.substr(0, slash).c_str(), 0700);
+      mkdir(folder.c_str(), 0700);
+    }
+    if (OursAlone(folder)) return Utf8ToUtf16(folder + "/");
   }
-  if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 077) != 0) {
-    Fail(EACCES);
-    return {};
-  }
-  return Utf8ToUtf16(folder + "/");
+  Fail(EACCES);
+  return {};
 }
 
 std::u16string PosixFiles::LastError() {

@@ -14,13 +14,15 @@ class PosixFiles : public Files {
   bool Resolve(const std::u16string& path, std::u16string& target) override;
   FileIdentity IdentityOf(const std::u16string& path) override;
   FileIdentity IdentityOf(FileHandle file) override;
+  FileStamp StampOf(FileHandle file) override;
   bool MayWrite(const std::u16string& path) override;
   std::size_t NameLength(std::u16string_view name) override;
   bool ReadAll(const std::u16string& path, std::string& bytes) override;
   FileHandle OpenRead(const std::u16string& path) override;
   long long Read(FileHandle file, char* data, std::size_t size) override;
   long long SizeOf(FileHandle file) override;
-  FileHandle CreateNew(const std::u16string& path) override;
+  FileHandle CreateNew(const std::u16string& path, bool privateToUser) override;
+  bool LockForSave(FileHandle file, double boundSeconds) override;
   bool CopyPermissions(const std::u16string& from, FileHandle to) override;
   bool RemoveIfAbandoned(const std::u16string& path, double olderThanSeconds) override;
   std::vector<std::u16string> NamesBeginningWith(const std::u16string& pathPrefix) override;

@@ -40,13 +40,13 @@ class FailingFiles : public ForwardingFiles {
     if (Fails(Step::OutOfMemory)) throw std::bad_alloc();
     return real_.Read(file, data, size);
   }
-  FileHandle CreateNew(const std::u16string& path) override {
+  FileHandle CreateNew(const std::u16string& path, bool privateToUser) override {
     const std::u16string temporaryFolder = real_.PrivateTemporaryFolder(false);
     const bool inTemporaryFolder =
         !temporaryFolder.empty() && path.starts_with(temporaryFolder) &&
         path.find_first_of(u"\\/", temporaryFolder.size()) == std::u16string::npos;
     if (Fails(Step::Create) || (!inTemporaryFolder && Fails(Step::CreateBeside))) return kNoFile;
-    return real_.CreateNew(path);
+    return real_.CreateNew(path, privateToUser);
   }
   FileHandle OpenForUpdate(const std::u16string& path) override {
     return Fails(Step::Update) ? kNoFile : real_.OpenForUpdate(path);

@@ -26,6 +26,10 @@ class ForwardingFiles : public Files {
   FileIdentity IdentityOf(FileHandle file) override {
     return Step("IdentityOf"), real_.IdentityOf(file);
   }
+  FileStamp StampOf(FileHandle file) override { return Step("StampOf"), real_.StampOf(file); }
+  bool LockForSave(FileHandle file, double boundSeconds) override {
+    return Step("LockForSave"), real_.LockForSave(file, boundSeconds);
+  }
   bool MayWrite(const std::u16string& path) override {
     return Step("MayWrite"), real_.MayWrite(path);
   }
@@ -40,8 +44,8 @@ class ForwardingFiles : public Files {
     return Step("Read"), real_.Read(file, data, size);
   }
   long long SizeOf(FileHandle file) override { return Step("SizeOf"), real_.SizeOf(file); }
-  FileHandle CreateNew(const std::u16string& path) override {
-    return Step("CreateNew"), real_.CreateNew(path);
+  FileHandle CreateNew(const std::u16string& path, bool privateToUser) override {
+    return Step("CreateNew"), real_.CreateNew(path, privateToUser);
   }
   bool CopyPermissions(const std::u16string& from, FileHandle to) override {
     return Step("CopyPermissions"), real_.CopyPermissions(from, to);

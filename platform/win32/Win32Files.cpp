@@ -4,6 +4,7 @@
 
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Headers.h"
+#include "platform/win32/Win32PrivateSecurity.h"
 #include "platform/win32/Win32Text.h"
 
 namespace platform {
@@ -58,11 +59,22 @@ win32::ScopedHandle OpenDiskFile(const std::u16string& path, DWORD access, DWORD
   return f;
 }
 
+// 100 ns ticks since 1601 as nanoseconds since 1970.
+std::int64_t Nanoseconds(const FILETIME& t) {
+  const auto ticks = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  return (ticks - 116444736000000000LL) * 100;
+}
+
 FileIdentity IdentityOfHandle(HANDLE f) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(f, &info)) return {};
-  return {info.dwVolumeSerialNumber,
-          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
+  FileIdentity id;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id.born = Nanoseconds(info.ftCreationTime);
+  id.known = true;
+  return id;
 }
 
 DWORD Attributes(const std::u16string& path) {
@@ -125,8 +137,35 @@ bool Win32Files::MayWrite(const std::u16string& path) {
   return !(attributes & FILE_ATTRIBUTE_READONLY) || Fail(ERROR_FILE_READ_ONLY);
 }
 
+// Windows counts a name's UTF-16 units against the limit; Wine stores names
+// as UTF-8, whose limit of 255 bytes a Japanese name of 85 characters
+// already passes. The bytes of UTF-8 are never fewer than the units, so a
+// name within them is within both.
 std::size_t Win32Files::NameLength(std::u16string_view name) {
-  return name.size();
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const char16_t u = name[k];
+    if (u < 0x80) {
+      bytes += 1;
+    } else if (u < 0x800) {
+      bytes += 2;
+    } else if (u >= 0xD800 && u <= 0xDBFF && k + 1 < name.size() && name[k + 1] >= 0xDC00 &&
+               name[k + 1] <= 0xDFFF) {
+      bytes += 4;
+      ++k;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
+FileStamp Win32Files::StampOf(FileHandle file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(H(file), &info)) return {};
+  const auto size = static_cast<long long>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                           info.nFileSizeLow);
+  return {size, Nanoseconds(info.ftLastWriteTime), true};
 }
 
 bool Win32Files::ReadAll(const std::u16string& path, std::string& bytes) {
@@ -168,11 +207,31 @@ long long Win32Files::SizeOf(FileHandle file) {
 // Shared for deletion only, so that the save can rename the file while it
 // still holds it; a clean-up that asks for the file alone (RemoveIfAbandoned)
 // is refused for as long as the handle is open.
-FileHandle Win32Files::CreateNew(const std::u16string& path) {
-  win32::ScopedHandle f(
-      Open(path, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, FILE_SHARE_DELETE, CREATE_NEW));
+FileHandle Win32Files::CreateNew(const std::u16string& path, bool privateToUser) {
+  win32::PrivateSecurity security;
+  SECURITY_ATTRIBUTES* attributes = privateToUser ? security.Attributes() : nullptr;
+  if (privateToUser && !attributes) return Fail(), kNoFile;
+  win32::ScopedHandle f(CreateFileW(
+      win32::Wide(SystemPath(path)), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES,
+      FILE_SHARE_DELETE, attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.Valid()) return Fail(), kNoFile;
   return Handed(f);
+}
+
+// A byte far beyond any settings file's end, locked by every save in place:
+// a lock of the bytes themselves would keep readers out.
+bool Win32Files::LockForSave(FileHandle file, double boundSeconds) {
+  for (double waited = 0;; waited += 0.01) {
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFE;
+    at.OffsetHigh = 0x7FFFFFFF;
+    if (LockFileEx(H(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+      return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return Fail(error);
+    if (waited >= boundSeconds) return Fail(error);
+    Sleep(10);
+  }
 }
 
 // The attributes that describe the file (hidden, system, not indexed) go
@@ -199,8 +258,9 @@ bool Win32Files::RemoveIfAbandoned(const std::u16string& path, double olderThanS
     return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
                                t.dwLowDateTime);
   };
-  // Ticks of 100 ns.
-  if ((ticks(now) - ticks(written)) / 1e7 < olderThanSeconds) return Fail(ERROR_BUSY);
+  // Ticks of 100 ns; a time in the future counts as far as one as old.
+  const double age = (ticks(now) - ticks(written)) / 1e7;
+  if ((age < 0 ? -age : age) < olderThanSeconds) return Fail(ERROR_BUSY);
   FILE_DISPOSITION_INFO disposition{TRUE};
   return SetFileInformationByHandle(f.Get(), FileDispositionInfo, &disposition,
                                     sizeof disposition) != 0 ||
