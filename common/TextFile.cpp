@@ -64,11 +64,62 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   return lines;
 }
 
+namespace {
+
+// Whether the bytes are valid code page 932: single bytes of ASCII and
+// half-width katakana, and lead bytes each followed by a trail byte.
+bool ValidCp932(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) continue;
+    if (!((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) || i + 1 == bytes.size())
+      return false;
+    const auto t = static_cast<unsigned char>(bytes[++i]);
+    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+  }
+  return true;
+}
+
+bool AsciiLetter(char16_t u) {
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+bool AsciiDigit(char16_t u) {
+  return u >= u'0' && u <= u'9';
+}
+
+// A character beyond ASCII as Latin text has it: a letter (accented Latin,
+// Greek, Cyrillic) beside an ASCII letter, a symbol (± ° µ ² × ÷ and the
+// like) beside an ASCII letter or digit.
+bool StandsAsLatin(std::u16string_view text, std::size_t k) {
+  const char16_t u = text[k];
+  const char16_t before = k > 0 ? text[k - 1] : u'\0';
+  const char16_t after = k + 1 < text.size() ? text[k + 1] : u'\0';
+  const bool symbol = (u >= 0xA0 && u <= 0xBF) || u == 0xD7 || u == 0xF7;
+  if (symbol)
+    return AsciiLetter(before) || AsciiDigit(before) || AsciiLetter(after) || AsciiDigit(after);
+  return AsciiLetter(before) || AsciiLetter(after);
+}
+
+// Valid UTF-8 of two-byte sequences only: the more plausible reading of the
+// two (see WithoutMark).
+bool MorePlausibleAsUtf8(std::string_view bytes) {
+  if (!ValidCp932(bytes)) return true;
+  const std::u16string text = platform::Utf8ToUtf16(bytes);
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (text[k] >= 0x80 && !StandsAsLatin(text, k)) return false;
+  return true;
+}
+
+}  // namespace
+
 std::u16string DecodeText(std::string_view bytes, TextEncoding& detected, WithoutMark rule) {
-  if (rule == WithoutMark::Utf8WhenValid && EncodingOfBytes(bytes) == TextEncoding::Ansi &&
-      platform::ShapeOfUtf8(bytes) == platform::Utf8Shape::Utf8) {
-    detected = TextEncoding::Utf8;
-    return platform::Utf8ToUtf16(bytes);
+  if (rule == WithoutMark::Utf8WhenValid && EncodingOfBytes(bytes) == TextEncoding::Ansi) {
+    const platform::Utf8Shape shape = platform::ShapeOfUtf8(bytes);
+    if (shape == platform::Utf8Shape::Utf8 ||
+        (shape == platform::Utf8Shape::TwoByteOnly && MorePlausibleAsUtf8(bytes))) {
+      detected = TextEncoding::Utf8;
+      return platform::Utf8ToUtf16(bytes);
+    }
   }
   return DecodeText(bytes, detected);
 }

@@ -47,12 +47,17 @@ void ForEachLine(std::u16string_view text, Visit&& visit) {
 // The lines of a decoded text, as views into it.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
-// How a file without a mark is read: in the ANSI code page, as the host's
-// files are; or, for files a user may have saved from an editor in UTF-8
-// without a mark, as UTF-8 when the bytes are valid UTF-8 and hold a
-// sequence of three or more bytes. Japanese text in UTF-8 always does; code
-// page 932 text may be valid UTF-8 by chance (half-width katakana ﾃｽ is
-// C3 BD, "ý"), but then only in two-byte sequences, and stays code page 932.
+// How a file without a byte-order mark is decoded: in the ANSI code page
+// (the exchange file, as the host writes it), or as UTF-8 when that is the
+// more plausible reading of the whole file (the settings file, which users
+// edit in Notepad). UTF-8 it is when the bytes are valid UTF-8 with a
+// sequence of three or more bytes (Japanese text in UTF-8 always has one);
+// or valid UTF-8 of two-byte sequences only that is no valid code page 932
+// (φ50); or, valid both ways, when every character beyond ASCII stands as
+// Latin text has it: an accented letter beside an ASCII letter (café), a
+// symbol beside a letter or digit (±0.5, 30°). Code page 932 text is valid
+// UTF-8 only by chance and only in pairs of half-width katakana (ﾃｽ is C3 BD,
+// "ý"), which read so only alone or beside digits: they stay code page 932.
 enum class WithoutMark { Ansi, Utf8WhenValid };
 
 // Decodes a file's bytes by its mark, and a file without one by `rule`.

@@ -82,8 +82,11 @@ TEST(TextFile, TheMarkSelectsTheEncoding) {
 }
 
 // A file without a mark that a user may have saved from an editor: UTF-8
-// only when the bytes are valid UTF-8 with a sequence of three or more bytes.
-TEST(TextFile, WithoutAMarkUtf8OnlyWhenItHoldsALongSequence) {
+// when the bytes are valid UTF-8 with a sequence of three or more bytes, or
+// of two-byte sequences that are no code page 932, or that stand as Latin
+// text does; code page 932 otherwise (half-width katakana valid as UTF-8 by
+// chance, alone or beside digits).
+TEST(TextFile, WithoutAMarkUtf8OnlyWhenItIsTheMorePlausibleReading) {
   struct Case {
     const char* label;
     std::string bytes;
@@ -97,6 +100,31 @@ TEST(TextFile, WithoutAMarkUtf8OnlyWhenItHoldsALongSequence) {
       {"Japanese in 932", "\x8A\x4F\x95\xC7", TextEncoding::Ansi, u"外壁"},
       {"only ASCII", "abc", TextEncoding::Ansi, u"abc"},
       {"a long sequence cut short is 932 text", "\xE5\xA4", TextEncoding::Ansi, u"螟"},
+      {"φ50: no valid 932",
+       "\xCF\x86"
+       "50",
+       TextEncoding::Utf8, u"φ50"},
+      {"±0.5",
+       "\xC2\xB1"
+       "0.5",
+       TextEncoding::Utf8, u"±0.5"},
+      {"30°", "30\xC2\xB0", TextEncoding::Utf8, u"30°"},
+      {"café", "caf\xC3\xA9", TextEncoding::Utf8, u"café"},
+      {"café and ±0.5 on two lines",
+       "caf\xC3\xA9\r\n\xC2\xB1"
+       "0.5\r\n",
+       TextEncoding::Utf8, u"café\r\n±0.5\r\n"},
+      {"a mixed line with kanji", "\xE5\xA4\x96 caf\xC3\xA9 30\xC2\xB0", TextEncoding::Utf8,
+       u"外 café 30°"},
+      {"ﾃｽﾄ in 932", "\xC3\xBD\xC4", TextEncoding::Ansi, u"ﾃｽﾄ"},
+      {"ｱｲｳ in 932", "\xB1\xB2\xB3", TextEncoding::Ansi, u"ｱｲｳ"},
+      {"ｶﾞｲﾍｷ in 932", "\xB6\xDE\xB2\xCD\xB7", TextEncoding::Ansi, u"ｶﾞｲﾍｷ"},
+      {"ﾃｽ beside a digit in 932",
+       "\xC3\xBD"
+       "1",
+       TextEncoding::Ansi, u"ﾃｽ1"},
+      {"café beside ﾃｽ: 932 for the whole file", "caf\xC3\xA9\r\n\xC3\xBD\r\n", TextEncoding::Ansi,
+       u"cafﾃｩ\r\nﾃｽ\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
