@@ -90,29 +90,6 @@ std::size_t Digest(std::string_view bytes) {
   return std::hash<std::string_view>{}(bytes);
 }
 
-// Why a save failed, in the tool's language; the system's own words come
-// in the user's language already.
-std::u16string SaveFailureInWords(const SaveError& error) {
-  switch (error.failure) {
-    case SaveFailure::NoName:
-      return u"ファイル名がありません。";
-    case SaveFailure::NotAFile:
-      return u"通常のファイルではありません。";
-    case SaveFailure::ReadOnly:
-      return u"読み取り専用のファイルです。";
-    case SaveFailure::RefusedLink:
-      return u"たどれないシンボリックリンクです。";
-    case SaveFailure::Replaced:
-      return u"保存中にファイルが別のものに置き換えられました。";
-    case SaveFailure::NoJournal:
-      return u"ファイルのあるフォルダーにも一時フォルダーにも書き込めません。";
-    case SaveFailure::None:
-    case SaveFailure::System:
-      break;
-  }
-  return error.system;
-}
-
 }  // namespace
 
 void TForm1::OpenDatFile() {
@@ -252,5 +229,5 @@ void TForm1::SaveDatFile() {
     return;
   }
   platform::Current().gui->ShowError(u"設定を保存できませんでした。\n" + DatFile + u"\n" +
-                                     SaveFailureInWords(error));
+                                     SaveFailureInWords(error, Words::Japanese));
 }

@@ -69,8 +69,23 @@ bool Failed(SaveError* error, SaveFailure failure, std::u16string system = {}) {
   return false;
 }
 
+// The system's refusal, by its kind where the user can act on it.
 bool SystemFailed(SaveError* error, platform::Files& files) {
-  return Failed(error, SaveFailure::System, files.LastError());
+  SaveFailure failure = SaveFailure::System;
+  switch (files.LastErrorKind()) {
+    case platform::FileErrorKind::NoRoom:
+      failure = SaveFailure::NoRoom;
+      break;
+    case platform::FileErrorKind::NoFolder:
+      failure = SaveFailure::NoFolder;
+      break;
+    case platform::FileErrorKind::Denied:
+      failure = SaveFailure::Denied;
+      break;
+    case platform::FileErrorKind::Other:
+      break;
+  }
+  return Failed(error, failure, files.LastError());
 }
 
 enum class SaveStep { Done, Refused, NoTemporary, Failed };
@@ -192,27 +207,48 @@ std::u16string UniqueTag() {
   return tag;
 }
 
-std::u16string DescribeSaveError(const SaveError& error) {
-  switch (error.failure) {
-    case SaveFailure::None:
-      return u"saved";
-    case SaveFailure::NoName:
-      return u"no file name";
-    case SaveFailure::NotAFile:
-      return u"not a regular file";
-    case SaveFailure::ReadOnly:
-      return u"the file is read-only";
-    case SaveFailure::RefusedLink:
-      return u"a symbolic link that is not followed (" + error.system + u")";
-    case SaveFailure::Replaced:
-      return u"the file was replaced by another during the save";
-    case SaveFailure::NoJournal:
-      return u"no temporary file can be made beside the file, nor a journal in the temporary "
-             u"folder";
-    case SaveFailure::System:
-      break;
+namespace {
+
+struct FailureWords {
+  SaveFailure failure;
+  std::u16string_view english, japanese;
+};
+
+constexpr FailureWords kFailureWords[] = {
+    {SaveFailure::None, u"saved", u"保存しました。"},
+    {SaveFailure::NoName, u"no file name", u"ファイル名がありません。"},
+    {SaveFailure::NotAFile, u"not a regular file", u"通常のファイルではありません。"},
+    {SaveFailure::ReadOnly, u"read-only file", u"読み取り専用のファイルです。"},
+    {SaveFailure::RefusedLink, u"a symbolic link that is not followed",
+     u"たどれないシンボリックリンクです。"},
+    {SaveFailure::Replaced, u"the file was replaced by another during the save",
+     u"保存中にファイルが別のものに置き換えられました。"},
+    {SaveFailure::NoJournal,
+     u"no temporary file can be made beside the file, nor a journal in the user's folder",
+     u"ファイルのあるフォルダーにも一時フォルダーにも書き込めません。"},
+    {SaveFailure::NoRoom, u"no room left on the device", u"ディスクに空きがありません。"},
+    {SaveFailure::NoFolder, u"the folder does not exist", u"フォルダーがありません。"},
+    {SaveFailure::Denied, u"permission denied", u"書き込みが許可されていません。"},
+};
+
+}  // namespace
+
+// The system's own words come in the user's language already; where the
+// failure has words of its own, they come first.
+std::u16string SaveFailureInWords(const SaveError& error, Words language) {
+  for (const FailureWords& w : kFailureWords) {
+    if (w.failure != error.failure) continue;
+    std::u16string words(language == Words::English ? w.english : w.japanese);
+    if (error.failure == SaveFailure::RefusedLink && !error.system.empty())
+      words += (language == Words::English ? u" (" : u"（") + error.system +
+               (language == Words::English ? u")" : u"）");
+    return words;
   }
   return error.system;
+}
+
+std::u16string DescribeSaveError(const SaveError& error) {
+  return SaveFailureInWords(error, Words::English);
 }
 
 bool ReplaceFileAtomically(const std::u16string& path, std::string_view bytes, SaveError* error) {

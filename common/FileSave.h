@@ -21,6 +21,9 @@ enum class SaveFailure {
   RefusedLink,  // a link planted by another user, or one that leads nowhere
   Replaced,     // the file was swapped for another while it was being saved
   NoJournal,    // a write in place could not be made safe
+  NoRoom,       // the disk is full
+  NoFolder,     // the folder the file should be in does not exist
+  Denied,       // the system does not let the user write there
   System,       // the system refused a step; `system` says why
 };
 
@@ -34,7 +37,11 @@ struct SaveError {
 // save's temporary or journal name.
 std::u16string UniqueTag();
 
-// What went wrong, in English words, for the command-line tools.
+// What went wrong, in words: English for the command-line tools and the
+// class's callers, Japanese for the tool's window. One table for both.
+enum class Words { English, Japanese };
+std::u16string SaveFailureInWords(const SaveError& error, Words language);
+// The English words.
 std::u16string DescribeSaveError(const SaveError& error);
 
 // Replaces the file at `path` with `bytes` in one step, through a temporary

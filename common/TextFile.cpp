@@ -124,6 +124,25 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& detected, Withou
   return DecodeText(bytes, detected);
 }
 
+std::u16string WhyUnreadable(const std::u16string& path) {
+  if (path.empty()) return u"no file name";
+  platform::Files& files = *platform::Current().files;
+  switch (files.KindOf(path)) {
+    case platform::PathKind::Missing:
+      return u"no such file";
+    case platform::PathKind::Folder:
+    case platform::PathKind::Other:
+      return u"not a regular file";
+    case platform::PathKind::File:
+      break;
+  }
+  const platform::FileHandle file = files.OpenRead(path);
+  if (file == platform::kNoFile) return files.LastError();
+  files.Close(file);
+  // It opens: what failed was room for it.
+  return u"not enough memory to hold it";
+}
+
 bool ReadTextFile(const std::u16string& path, std::u16string& text, TextEncoding& detected,
                   WithoutMark rule) {
   text.clear();

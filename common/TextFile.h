@@ -63,6 +63,11 @@ enum class WithoutMark { Ansi, Utf8WhenValid };
 // Decodes a file's bytes by its mark, and a file without one by `rule`.
 std::u16string DecodeText(std::string_view bytes, TextEncoding& detected, WithoutMark rule);
 
+// Why the file at `path` cannot be read, in English words, once a read of it
+// failed: "no file name", "no such file", "not a regular file", the
+// system's words (permission denied), or "not enough memory to hold it".
+std::u16string WhyUnreadable(const std::u16string& path);
+
 // Reads and decodes a whole file, as its last save left it whole (a write in
 // place cut short is read from its journal). False when it is missing or
 // unreadable.

@@ -463,6 +463,10 @@ class TJGdata {
   bool OpenTempFile(const std::u16string& fn);
   /// The same, telling the encoding the file was read in.
   bool OpenTempFile(const std::u16string& fn, TextEncoding& detected);
+  /// The same, saying in `reason` why the file could not be read, in English
+  /// words ("no such file", "not a regular file", "permission denied", "not
+  /// enough memory to hold it"); empty when it was read.
+  bool OpenTempFile(const std::u16string& fn, std::u16string& reason);
   /// The same reading, from the bytes of an exchange file in memory.
   bool OpenTempBytes(std::string_view bytes);
 
@@ -740,6 +744,11 @@ class TJGdata {
   /// Known limit: replacing the file in one step makes it a new file, so a
   /// hard link to the old one keeps the old contents.
   bool SaveTempFile(const std::u16string& fn);
+  /// The same, saying in `reason` why the file could not be saved, in
+  /// English words ("read-only file", "no room left on the device", "the
+  /// folder does not exist", "a symbolic link that is not followed", ...);
+  /// empty when it was saved.
+  bool SaveTempFile(const std::u16string& fn, std::u16string& reason);
 
   /// The host's standard colour of a colour number (1 to 9, 101 to 116) as
   /// MakeRGB makes it; 0 for any other number.

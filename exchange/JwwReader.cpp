@@ -148,6 +148,14 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, TextEncoding& detected) {
   return ReadLines([&](LineSink& sink) { return ForEachFileLine(fn, detected, sink); }, detected);
 }
 
+bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& reason) {
+  TextEncoding detected;
+  reason.clear();
+  if (OpenTempFile(fn, detected)) return true;
+  reason = WhyUnreadable(fn);
+  return false;
+}
+
 bool TJGdata::OpenTempBytes(std::string_view bytes) {
   TextEncoding detected = TextEncoding::Ansi;
   MojiCode = false;

@@ -159,6 +159,12 @@ void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  std::u16string reason;
+  return SaveTempFile(fn, reason);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& reason) {
+  reason.clear();
   // The lines t_Mem[0] to t_Mem[t_MemN - 1], or the single line "hq".
   const std::size_t lines =
       t_MemN > 0 ? std::min(static_cast<std::size_t>(t_MemN), t_Mem.size()) : 0;
@@ -170,6 +176,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     bytes = MojiCode ? t_Mem.Utf8(lines, copy) : t_Mem.Ansi(lines, copy);
   SaveError error;
   if (ReplaceFileAtomically(fn, bytes, &error)) return true;
+  reason = DescribeSaveError(error);
   // A missing file tells the host that nothing changed. What the save
   // refused to touch (a read-only file, a folder or device, a link it would
   // not follow) is not deleted either.

@@ -1,6 +1,7 @@
 // A command-line program's arguments and output, in UTF-16 on every build.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ bool WriteOut(std::u16string_view text);
 bool WriteError(std::u16string_view text);
 // Bytes as they are to standard output.
 bool WriteOutBytes(std::string_view bytes);
+
+// Standard output as a file handle of the platform's files, to tell which
+// file it writes into (a shell's redirection: `> FILE`, `>> FILE`).
+std::intptr_t StandardOutputHandle();
 
 // Flushes standard output: true when everything written to it has gone out.
 // A program checks it before it reports success.

@@ -21,6 +21,9 @@ inline constexpr std::size_t kMaxNameLength = 255;
 // a FIFO or a socket (Other) could block a reader or be destroyed by a save.
 enum class PathKind { Missing, File, Folder, Other };
 
+// What kind of failure the last failed call met, where a user can act on it.
+enum class FileErrorKind { Other, NoRoom, NoFolder, Denied };
+
 // Which file a path or a handle reaches, whatever name it is reached by:
 // its volume and its number there, and when it was made where the system
 // tells (0 where it does not). A file deleted and made anew can get the
@@ -120,6 +123,8 @@ class Files {
   virtual std::u16string PrivateTemporaryFolder(bool create) = 0;
   // The system's words for why the last call that failed did fail.
   virtual std::u16string LastError() = 0;
+  // Its kind.
+  virtual FileErrorKind LastErrorKind() = 0;
   // True when both paths name one existing file, through symbolic links,
   // hard links or different spellings; false when either is missing.
   virtual bool SameFile(const std::u16string& a, const std::u16string& b) = 0;

@@ -7,6 +7,10 @@ namespace platform {
 
 void PrepareConsoleOutput() {}
 
+std::intptr_t StandardOutputHandle() {
+  return 1;
+}
+
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
   std::vector<std::u16string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8ToUtf16(argv[i]));

@@ -158,8 +158,15 @@ FileStamp PosixFiles::StampOf(FileHandle file) {
           static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, true};
 }
 
+// The superuser passes every check of the permissions, but a file that
+// nobody may write is read-only to the superuser too, as to everyone.
 bool PosixFiles::MayWrite(const std::u16string& path) {
-  return faccessat(AT_FDCWD, SystemPath(path).c_str(), W_OK, AT_EACCESS) == 0 || Fail(errno);
+  const std::string p = SystemPath(path);
+  if (faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+  struct stat info;
+  if (geteuid() == 0 && stat(p.c_str(), &info) == 0 && (info.st_mode & 0222) == 0)
+    return Fail(EACCES);
+  return true;
 }
 
 std::size_t PosixFiles::NameLength(std::u16string_view name) {
@@ -413,6 +420,23 @@ std::u16string PosixFiles::PrivateTemporaryFolder(bool create) {
 std::u16string PosixFiles::LastError() {
   if (lastError_ == EINVAL) return u"not a regular file";
   return Utf8ToUtf16(std::strerror(lastError_));
+}
+
+FileErrorKind PosixFiles::LastErrorKind() {
+  switch (lastError_) {
+    case ENOSPC:
+    case EDQUOT:
+      return FileErrorKind::NoRoom;
+    case ENOENT:
+    case ENOTDIR:
+      return FileErrorKind::NoFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileErrorKind::Denied;
+    default:
+      return FileErrorKind::Other;
+  }
 }
 
 bool PosixFiles::SameFile(const std::u16string& a, const std::u16string& b) {

@@ -28,9 +28,10 @@ class FailingFiles : public ForwardingFiles {
   };
 
   // The step works `after` times, then fails `times` times, then works
-  // again; -1 for always.
-  FailingFiles(Files& real, Step failing, int times = -1, int after = 0)
-      : ForwardingFiles(real), failing_(failing), times_(times), after_(after) {}
+  // again; -1 for always. A failure is of `kind` (a full disk, say).
+  FailingFiles(Files& real, Step failing, int times = -1, int after = 0,
+               FileErrorKind kind = FileErrorKind::Other)
+      : ForwardingFiles(real), failing_(failing), times_(times), after_(after), kind_(kind) {}
 
   bool ReadAll(const std::u16string& path, std::string& bytes) override {
     if (Fails(Step::OutOfMemory)) throw std::bad_alloc();
@@ -72,6 +73,7 @@ class FailingFiles : public ForwardingFiles {
     return real_.PrivateTemporaryFolder(create);
   }
   std::u16string LastError() override { return failed_ ? u"simulated failure" : real_.LastError(); }
+  FileErrorKind LastErrorKind() override { return failed_ ? kind_ : real_.LastErrorKind(); }
 
  private:
   bool Fails(Step step) {
@@ -83,6 +85,7 @@ class FailingFiles : public ForwardingFiles {
   }
   Step failing_;
   int times_, after_;
+  FileErrorKind kind_;
   bool failed_ = false;
 };
 

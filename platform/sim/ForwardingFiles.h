@@ -71,6 +71,7 @@ class ForwardingFiles : public Files {
   std::u16string PrivateTemporaryFolder(bool create) override {
     return Step("PrivateTemporaryFolder"), real_.PrivateTemporaryFolder(create);
   }
+  FileErrorKind LastErrorKind() override { return real_.LastErrorKind(); }
   std::u16string LastError() override { return real_.LastError(); }
   bool SameFile(const std::u16string& a, const std::u16string& b) override {
     return Step("SameFile"), real_.SameFile(a, b);

@@ -15,6 +15,10 @@ void PrepareConsoleOutput() {
   (void)utf8Console;
 }
 
+std::intptr_t StandardOutputHandle() {
+  return reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
 std::vector<std::u16string> CommandLineArguments(int, char**) {
   std::vector<std::u16string> args;
   int count = 0;

@@ -374,6 +374,22 @@ std::u16string Win32Files::LastError() {
   return reason;
 }
 
+FileErrorKind Win32Files::LastErrorKind() {
+  switch (lastError_) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FileErrorKind::NoRoom;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+      return FileErrorKind::NoFolder;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return FileErrorKind::Denied;
+    default:
+      return FileErrorKind::Other;
+  }
+}
+
 // One file has one volume serial number and file index, whatever path and
 // links lead to it. Opening with no access right asks nothing of the file,
 // and the backup flag lets a folder be opened too.

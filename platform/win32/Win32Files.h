@@ -34,6 +34,7 @@ class Win32Files : public Files {
   bool Replace(const std::u16string& from, const std::u16string& to) override;
   std::u16string PrivateTemporaryFolder(bool create) override;
   std::u16string LastError() override;
+  FileErrorKind LastErrorKind() override;
   bool SameFile(const std::u16string& a, const std::u16string& b) override;
 
  private:

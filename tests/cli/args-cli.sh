@@ -4,8 +4,8 @@
 # value, and every output that is the input. Each must end with exit 2, a
 # message that names the mistake and the usage text on standard error;
 # "--help" prints the usage on standard output and exits 0.
-#   args-cli.sh native WORKDIR EXCHANGE KEYS GEN FIXTURE
-#   args-cli.sh windows WORKDIR RUNNER DRIVE RECTS HOSTSIM
+#   args-cli.sh native WORKDIR EXCHANGE KEYS GEN FIXTURE TAKEBACK
+#   args-cli.sh windows WORKDIR RUNNER DRIVE RECTS HOSTSIM IMECHARS
 # (the Windows-only tools run under RUNNER, the build's Wine runner)
 set -uo pipefail
 mode=$1 work=$2
@@ -57,7 +57,7 @@ whole_option() { # option min max minus-one-keeps, then the call before it
 }
 
 if [ "$mode" = native ]; then
-  exchange=$1 keys=$2 gen=$3 fixture=$4
+  exchange=$1 keys=$2 gen=$3 fixture=$4 takeback=$5
   cp "$fixture" in.txt
   cp in.txt kept.txt
 
@@ -160,6 +160,15 @@ if [ "$mode" = native ]; then
   row 2 "--with-colour1-control is given more than once" "$keys" --purpose 2 -1 -1 \
     --with-colour1-control --with-colour1-control
 
+  # tolvar-takeback
+  row 0 "usage: tolvar-takeback" "$takeback" --help
+  row 2 "arguments are missing" "$takeback"
+  row 2 "unknown option --frob" "$takeback" --frob in.txt
+  row 2 "--all is given more than once" "$takeback" --all --all in.txt
+  row 2 "unexpected argument \"in.txt\"" "$takeback" in.txt in.txt
+  row 0 "" "$takeback" -- in.txt
+  row 0 "" "$takeback" --all in.txt
+
   # tolvar-exchange-gen
   row 0 "usage: tolvar-exchange-gen" "$gen" --help
   row 2 "arguments are missing" "$gen"
@@ -189,7 +198,7 @@ if [ "$mode" = native ]; then
   fi
 else
   runner=("$1")
-  drive=$2 rects=$3 hostsim=$4
+  drive=$2 rects=$3 hostsim=$4 imechars=$5
   row 0 "usage: tolvar-drive" "$drive" --help
   row 2 "arguments are missing" "$drive"
   row 2 "--drawing PATH is missing" "$drive" 2 -1 -1
@@ -213,6 +222,11 @@ else
   row 2 "--drawing is given more than once" "$hostsim" --drawing a --drawing b
   row 2 "--block is given more than once" "$hostsim" --block --block
   row 2 "--start needs a value" "$hostsim" --start
+  # Nothing is typed anywhere by these.
+  row 0 "usage: tolvar-imechars" "$imechars" --help
+  row 2 "arguments are missing" "$imechars"
+  row 2 "unexpected argument \"b\"" "$imechars" a b
+  row 2 "unknown option --frob" "$imechars" --frob
 fi
 [ "$failures" = 0 ] && echo "all command-line argument cases passed"
 exit "$failures"

@@ -22,14 +22,44 @@ mkfifo pipe
 mkdir folder
 check "a FIFO is not read and does not block" exits_with 1 "cannot read" "$exchange" dump pipe
 check "stat of a FIFO" exits_with 1 "cannot read" "$exchange" stat pipe
-check "emit to a FIFO is refused" exits_with 1 "cannot write" "$exchange" emit "$fixture" -o pipe
+check "emit to a FIFO is refused" exits_with 1 "cannot write pipe: not a regular file" "$exchange" emit "$fixture" -o pipe
 check "the FIFO stays a FIFO" test -p pipe
-check "emit to a folder is refused" exits_with 1 "cannot write" "$exchange" emit "$fixture" -o folder
+check "emit to a folder is refused" exits_with 1 "cannot write folder: not a regular file" "$exchange" emit "$fixture" -o folder
 check "the folder stays a folder" test -d folder
 printf 'old' >target.txt
 ln -s target.txt link.txt
 check "emit through a symbolic link" exits_with 0 "" "$exchange" emit "$fixture" -o link.txt
 check "the link stays a link to the new file" bash -c 'test -L link.txt && [ -s target.txt ] && [ "$(cat target.txt)" != old ]'
+
+# Each failed save says why.
+printf 'old' >readonly.txt
+chmod 0444 readonly.txt
+check "emit to a read-only file says so (the superuser too)" \
+  exits_with 1 "cannot write readonly.txt: read-only file" "$exchange" emit "$fixture" -o readonly.txt
+check "the read-only file is as it was" bash -c '[ "$(cat readonly.txt)" = old ]'
+check "emit into a folder that does not exist says so" \
+  exits_with 1 "cannot write no/such/folder/out.txt: the folder does not exist" \
+  "$exchange" emit "$fixture" -o no/such/folder/out.txt
+ln -s nowhere.txt dangling.txt
+check "emit through a link that leads nowhere says so" \
+  exits_with 1 "cannot write dangling.txt: a symbolic link that is not followed" \
+  "$exchange" emit "$fixture" -o dangling.txt
+check "render to a read-only file says so" \
+  exits_with 1 "cannot write readonly.txt: read-only file" "$exchange" render "$fixture" -o readonly.txt
+check "a missing input says so" exits_with 1 "cannot read missing.txt: no such file" \
+  "$exchange" emit missing.txt -o out.txt
+
+# Standard output redirected into the input is refused, before anything is
+# read or written: the drawing stays as it was.
+cp "$fixture" in.txt
+for command in dump stat; do
+  check "$command into its own input is refused" \
+    exits_with 2 "the output is the input file" bash -c "'$exchange' $command in.txt >>in.txt"
+  check "$command into a hard link of its input is refused" \
+    exits_with 2 "the output is the input file" bash -c "ln -f in.txt hard.txt; '$exchange' $command in.txt >>hard.txt"
+done
+check "the input is as it was" cmp -s in.txt "$fixture"
+check "dump into another file is written" bash -c "'$exchange' dump in.txt >other.json && [ -s other.json ]"
 
 if [ -w /dev/full ]; then
   check "dump to a full disk fails" exits_with 1 "cannot write" bash -c "'$exchange' dump '$fixture' >/dev/full"

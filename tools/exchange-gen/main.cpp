@@ -45,8 +45,10 @@ int Run(const std::vector<std::u16string>& args) {
     TJGdata jg;
     jg.S_Init();
     DrawFloorPlan(jg);
-    if (jg.SaveTempFile(p.Operands()[0])) return 0;
-    platform::WriteError(u"tolvar-exchange-gen: cannot write " + p.Operands()[0] + u"\n");
+    std::u16string reason;
+    if (jg.SaveTempFile(p.Operands()[0], reason)) return 0;
+    platform::WriteError(u"tolvar-exchange-gen: cannot write " + p.Operands()[0] + u": " + reason +
+                         u"\n");
     return 1;
   }
   if (p.Operands().size() != 2) return kCommandLine.Wrong(u"an argument is missing");
@@ -64,8 +66,10 @@ int Run(const std::vector<std::u16string>& args) {
           ? EncodeUtf16Le(generated.lines)
           : EncodeLines(generated.lines,
                         encoding == u"cp932" ? TextEncoding::Ansi : TextEncoding::Utf8);
-  if (!ReplaceFileAtomically(file, bytes)) {
-    platform::WriteError(u"tolvar-exchange-gen: cannot write " + file + u"\n");
+  SaveError saveError;
+  if (!ReplaceFileAtomically(file, bytes, &saveError)) {
+    platform::WriteError(u"tolvar-exchange-gen: cannot write " + file + u": " +
+                         DescribeSaveError(saveError) + u"\n");
     return 1;
   }
   const bool written =

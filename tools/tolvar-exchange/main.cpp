@@ -61,14 +61,22 @@ const tools::ToolCommandLine kRender(kProgram, kUsage,
                                       {u"--width", Takes::Whole, 50, 20000},
                                       {u"--background", Takes::Word, 0, 0, false, u"white|black"}});
 
-int CannotRead(const std::u16string& file) {
-  platform::WriteError(u"tolvar-exchange: cannot read " + file + u"\n");
+int CannotRead(const std::u16string& file, const std::u16string& reason) {
+  platform::WriteError(u"tolvar-exchange: cannot read " + file + u": " + reason + u"\n");
   return 1;
 }
 
-int CannotWrite(const std::u16string& file) {
-  platform::WriteError(u"tolvar-exchange: cannot write " + file + u"\n");
+int CannotWrite(const std::u16string& file, const std::u16string& reason) {
+  platform::WriteError(u"tolvar-exchange: cannot write " + file + u": " + reason + u"\n");
   return 1;
+}
+
+// Standard output redirected into the input file (`dump FILE >> FILE`)
+// would change the drawing that is being read.
+bool OutputIsTheInput(const std::u16string& file) {
+  platform::Files& files = *platform::Current().files;
+  const platform::FileIdentity in = files.IdentityOf(file);
+  return in.known && files.IdentityOf(platform::StandardOutputHandle()) == in;
 }
 
 // Success only when every byte of the output has gone out.
@@ -97,7 +105,7 @@ int Stat(const std::u16string& file) {
   platform::Clock& clock = *platform::Current().clock;
   const double start = clock.NowSeconds();
   TextEncoding encoding;
-  if (!jg.OpenTempFile(file, encoding)) return CannotRead(file);
+  if (!jg.OpenTempFile(file, encoding)) return CannotRead(file, WhyUnreadable(file));
   const double seconds = clock.NowSeconds() - start;
   const struct {
     const char16_t* name;
@@ -119,7 +127,8 @@ int Stat(const std::u16string& file) {
 
 int Dump(const std::u16string& file) {
   TJGdata jg;
-  if (!jg.OpenTempFile(file)) return CannotRead(file);
+  std::u16string reason;
+  if (!jg.OpenTempFile(file, reason)) return CannotRead(file, reason);
   const bool written =
       WriteExchangeJson(jg, [](std::string_view piece) { return platform::WriteOutBytes(piece); });
   return Finished(written);
@@ -130,6 +139,8 @@ int ReadOnly(const std::vector<std::u16string>& args, int (*command)(const std::
   int exit = 0;
   const std::vector<std::u16string> rest(args.begin() + 1, args.end());
   if (!kReadOnly.Accept(rest, 1, 1, p, exit)) return exit;
+  if (OutputIsTheInput(p.Operands()[0]))
+    return kReadOnly.Wrong(u"the output is the input file " + p.Operands()[0]);
   return command(p.Operands()[0]);
 }
 
@@ -149,13 +160,14 @@ int Emit(const std::vector<std::u16string>& args) {
                                     u"--text-mbs",    u"--solid-colour"};
   for (int k = 0; k < 8; ++k) a[k] = static_cast<std::int32_t>(p.Whole(names[k], -1));
   TJGdata jg;
-  if (!jg.OpenTempFile(in)) return CannotRead(in);
+  std::u16string reason;
+  if (!jg.OpenTempFile(in, reason)) return CannotRead(in, reason);
   jg.S_Init();
   if (p.Has(u"--polylines"))
     jg.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
   else
     jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-  if (!jg.SaveTempFile(out)) return CannotWrite(out);
+  if (!jg.SaveTempFile(out, reason)) return CannotWrite(out, reason);
   return 0;
 }
 
@@ -174,8 +186,11 @@ int Render(const std::vector<std::u16string>& args) {
   options.width = static_cast<int>(p.Whole(u"--width", options.width));
   options.blackGround = p.Text(u"--background") == u"black";
   TJGdata jg;
-  if (!jg.OpenTempFile(in)) return CannotRead(in);
-  if (!ReplaceFileAtomically(out, ExchangeToSvg(jg, options))) return CannotWrite(out);
+  std::u16string reason;
+  if (!jg.OpenTempFile(in, reason)) return CannotRead(in, reason);
+  SaveError error;
+  if (!ReplaceFileAtomically(out, ExchangeToSvg(jg, options), &error))
+    return CannotWrite(out, DescribeSaveError(error));
   return 0;
 }
 

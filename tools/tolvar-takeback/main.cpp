@@ -10,18 +10,30 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/Console.h"
 #include "support/TakeBack.h"
+#include "support/ToolArguments.h"
 
 namespace {
 
+constexpr std::u16string_view kProgram = u"tolvar-takeback";
+constexpr std::u16string_view kUsage =
+    u"usage: tolvar-takeback [--all] [--] FILE\n"
+    u"  What the host would add from the exchange file FILE that a transformation\n"
+    u"  has written: the entities by kind with their counts, and the first few of\n"
+    u"  each.\n"
+    u"  --all  lists every entity\n";
+
+const tools::ToolCommandLine kCommandLine(kProgram, kUsage, {{u"--all"}});
+
 int Run(const std::vector<std::u16string>& args) {
-  const bool all = args.size() == 2 && args[0] == u"--all";
-  if (args.size() != (all ? 2u : 1u) || args.back().empty() || args.back()[0] == u'-') {
-    platform::WriteError(u"usage: tolvar-takeback [--all] FILE\n");
-    return 2;
-  }
+  tools::ParsedArguments p;
+  int exit = 0;
+  if (!kCommandLine.Accept(args, 1, 1, p, exit)) return exit;
+  const bool all = p.Has(u"--all");
+  const std::u16string& file = p.Operands()[0];
   TJGdata jg;
-  if (!jg.OpenTempFile(args.back())) {
-    platform::WriteError(u"tolvar-takeback: cannot read " + args.back() + u"\n");
+  std::u16string reason;
+  if (!jg.OpenTempFile(file, reason)) {
+    platform::WriteError(u"tolvar-takeback: cannot read " + file + u": " + reason + u"\n");
     return 1;
   }
   bool written = true;
@@ -35,10 +47,5 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(platform::CommandLineArguments(argc, argv));
-  } catch (const std::bad_alloc&) {
-    platform::WriteError(u"tolvar-takeback: out of memory\n");
-    return 1;
-  }
+  return tools::RunTool(kProgram, Run, argc, argv);
 }

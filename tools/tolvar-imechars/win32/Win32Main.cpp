@@ -10,13 +10,24 @@
 #include "platform/Console.h"
 #include "platform/win32/Win32Headers.h"
 #include "platform/win32/Win32Text.h"
+#include "support/ToolArguments.h"
 
-int main() {
-  const std::vector<std::u16string> args = platform::CommandLineArguments(0, nullptr);
-  if (args.size() != 1) {
-    platform::WriteError(u"usage: tolvar-imechars TEXT\n");
-    return 2;
-  }
+namespace {
+
+constexpr std::u16string_view kProgram = u"tolvar-imechars";
+constexpr std::u16string_view kUsage =
+    u"usage: tolvar-imechars [--] TEXT\n"
+    u"  Posts TEXT, a character at a time and all at once, to the window that has\n"
+    u"  the keyboard focus, as an input method delivers a confirmed text; prints the\n"
+    u"  class of that window.\n";
+
+const tools::ToolCommandLine kCommandLine(kProgram, kUsage, {});
+
+int Run(const std::vector<std::u16string>& given) {
+  tools::ParsedArguments p;
+  int exit = 0;
+  if (!kCommandLine.Accept(given, 1, 1, p, exit)) return exit;
+  const std::vector<std::u16string>& args = p.Operands();
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   if (!GetGUIThreadInfo(0, &info) || !info.hwndFocus) {
@@ -34,4 +45,10 @@ int main() {
   const std::u16string kind =
       platform::win32::FromWide(name, n > 0 ? static_cast<std::size_t>(n) : 0);
   return platform::WriteOut(u"posted to " + kind + u"\n") && platform::OutputComplete() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::RunTool(kProgram, Run, argc, argv);
 }
