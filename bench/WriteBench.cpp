@@ -180,6 +180,18 @@ double EmitPeak(const fs::path& folder, std::int64_t n) {
   return peak;
 }
 
+// The least peak memory of three runs of the tool's command `args` on the
+// large drawing made by EmitPeak.
+double BestPeak(std::vector<std::string> args) {
+  double peak = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    const double p = PeakMemoryOf(args);
+    if (p < 0) return -1;
+    peak = std::min(peak, p);
+  }
+  return peak;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +205,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   Goal("emit peak memory", emitPeak / 1e6, 160, " MB");
+  // render holds the model and the picture's text, never the drawn shapes
+  // beside them: its peak against reading the model alone (stat's peak).
+  const std::string model = (folder / "big.txt").string();
+  const double statPeak = BestPeak({TOLVAR_EXCHANGE_TOOL, "stat", model});
+  const double renderPeak =
+      BestPeak({TOLVAR_EXCHANGE_TOOL, "render", model, "-o", (folder / "big.svg").string()});
+  if (statPeak < 0 || renderPeak < 0) {
+    std::fprintf(stderr, "tolvar-exchange stat or render failed\n");
+    return 1;
+  }
+  std::printf("the model read alone (stat) peaks at %.1f MB; the picture is %.1f MB\n",
+              statPeak / 1e6, static_cast<double>(fs::file_size(folder / "big.svg")) / 1e6);
+  Goal("render peak memory", renderPeak / 1e6, 2 * statPeak / 1e6, " MB");
 
   auto big = Read(folder / "big.txt", GenerateExchange(n));
   auto small = Read(folder / "small.txt", GenerateExchange(n / 10));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -86,7 +87,10 @@ bool HalfWidth(char16_t u) {
 
 class Drawing {
  public:
-  Drawing(const TJGdata& jg, bool blackGround) : jg_(jg), black_(blackGround) {
+  // `sink` takes each shape as it is made; without one they are only
+  // counted and measured.
+  Drawing(const TJGdata& jg, bool blackGround, std::function<void(const Shape&)> sink = {})
+      : jg_(jg), black_(blackGround), sink_(std::move(sink)) {
     auto given = [](const std::vector<std::int32_t>& states) {
       return std::any_of(states.begin(), states.end(), [](std::int32_t s) { return s != 0; });
     };
@@ -277,8 +281,8 @@ class Drawing {
     Add(std::move(s), {{x, y}});
   }
 
-  const std::vector<Shape>& Shapes() const { return shapes_; }
   const svg::Extent& Extent() const { return extent_; }
+  std::size_t ShapeCount() const { return count_; }
 
  private:
   void Add(Shape s) {
@@ -293,14 +297,17 @@ class Drawing {
   void Add(Shape s, const std::vector<Point>& points) {
     if (s.kind == Shape::Kind::Fill && SignedArea(points) < 0) s.path = Reversed(s.path);
     for (const Point& p : points) extent_.Add(p.x, p.y), s.box.Add(p.x, p.y);
-    shapes_.push_back(std::move(s));
+    ++count_;
+    if (sink_) sink_(s);
   }
 
   const TJGdata& jg_;
   bool black_;
   bool groupStates_ = false, layerStates_ = false;
   std::int32_t solidColour_ = 0;
-  std::vector<Shape> shapes_;
+  // Where each shape goes as it is made; none: only counted and measured.
+  std::function<void(const Shape&)> sink_;
+  std::size_t count_ = 0;
   svg::Extent extent_;
 };
 
@@ -417,8 +424,11 @@ void DrawEntity(Drawing& d, const TJGdata& jg, const TJwwEntNo& at) {
 
 }  // namespace
 
-std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options) {
-  Drawing d(jg, options.blackGround);
+namespace {
+
+// Every entity in drawing order, colour 10 taking the value of the colour-10
+// solid before it (the first one after it when none is before).
+void DrawAll(Drawing& d, const TJGdata& jg) {
   const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
   std::int32_t colour = 0, number = 0;
   for (std::size_t k = 0; k < n; ++k)
@@ -431,5 +441,18 @@ std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options) {
     if (SolidAt(jg, at, colour, number) && number == 10) d.SolidColourInForce(colour);
     DrawEntity(d, jg, at);
   }
-  return svg::WriteSvg(d.Shapes(), d.Extent(), options);
+}
+
+}  // namespace
+
+// Two passes over the model: the first measures the drawing (the picture is
+// fitted to it), the second writes each shape as it is made, so that no
+// second copy of the drawing is ever held.
+std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options) {
+  Drawing measured(jg, options.blackGround);
+  DrawAll(measured, jg);
+  svg::SvgStream stream(measured.Extent(), measured.ShapeCount(), options);
+  Drawing written(jg, options.blackGround, [&](const Shape& s) { stream.Add(s); });
+  DrawAll(written, jg);
+  return stream.Finish();
 }

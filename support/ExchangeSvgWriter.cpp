@@ -491,27 +491,47 @@ void AppendXmlText(std::string& out, std::u16string_view text) {
   }
 }
 
+struct SvgStream::Parts {
+  Parts(const Extent& extent, const SvgOptions& options, std::string& out)
+      : frame(extent, options), text(frame, out) {}
+  Frame frame;
+  SvgText text;
+};
+
+SvgStream::SvgStream(const Extent& extent, std::size_t shapes, const SvgOptions& options)
+    : parts_(std::make_unique<Parts>(extent, options, out_)) {
+  const Frame& f = parts_->frame;
+  out_.reserve(shapes * 40 + 512);
+  out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  out_ += std::to_string(f.Width());
+  out_ += "\" height=\"";
+  AppendTenths(out_, std::llround(f.Height() * 10));
+  out_ += "\" fill=\"none\"";
+  if (shapes > kManyShapes) out_ += " shape-rendering=\"optimizeSpeed\"";
+  out_ += " font-family=\"";
+  out_ += kFallbackFonts;
+  out_ += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"";
+  out_ += options.blackGround ? "#000000" : "#FFFFFF";
+  out_ += "\"/>\n";
+}
+
+SvgStream::~SvgStream() = default;
+
+void SvgStream::Add(const Shape& shape) {
+  parts_->text.Shape(shape);
+}
+
+std::string SvgStream::Finish() {
+  parts_->text.End();
+  out_ += "</svg>\n";
+  return std::move(out_);
+}
+
 std::string WriteSvg(const std::vector<Shape>& shapes, const Extent& extent,
                      const SvgOptions& options) {
-  const Frame f(extent, options);
-  std::string out;
-  out.reserve(shapes.size() * 40 + 512);
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-  out += std::to_string(f.Width());
-  out += "\" height=\"";
-  AppendTenths(out, std::llround(f.Height() * 10));
-  out += "\" fill=\"none\"";
-  if (shapes.size() > kManyShapes) out += " shape-rendering=\"optimizeSpeed\"";
-  out += " font-family=\"";
-  out += kFallbackFonts;
-  out += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"";
-  out += options.blackGround ? "#000000" : "#FFFFFF";
-  out += "\"/>\n";
-  SvgText text(f, out);
-  for (const Shape& s : shapes) text.Shape(s);
-  text.End();
-  out += "</svg>\n";
-  return out;
+  SvgStream stream(extent, shapes.size(), options);
+  for (const Shape& s : shapes) stream.Add(s);
+  return stream.Finish();
 }
 
 }  // namespace svg
