@@ -741,8 +741,11 @@ class TJGdata {
   /// (unless the save refused to touch it: a read-only file, something other
   /// than a file, a link it would not follow).
   ///
-  /// Known limit: replacing the file in one step makes it a new file, so a
-  /// hard link to the old one keeps the old contents.
+  /// Known limits: replacing the file in one step makes it a new file, so a
+  /// hard link to the old one keeps the old contents; and on a disk nearly
+  /// full, two saves of one file at once can each fail for want of room for
+  /// the other's temporary file (each then says "no room left on the
+  /// device").
   bool SaveTempFile(const std::u16string& fn);
   /// The same, saying in `reason` why the file could not be saved, in
   /// English words ("read-only file", "no room left on the device", "the
