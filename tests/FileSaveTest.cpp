@@ -149,6 +149,39 @@ TEST(FileSave, LongNamesCanBeSaved) {
     EXPECT_EQ(ReadBytes(fs::path(file)), "two");
     EXPECT_EQ(folder.Listing(), Narrow(name));
   }
+  // A Japanese name of 84 characters, as a user names a drawing: 252 bytes
+  // on a disk that counts them (Linux, and Wine everywhere).
+  TempFolder folder;
+  const std::u16string file = folder.File(std::u16string(84, u'線'));
+  SaveError error;
+  ASSERT_TRUE(ReplaceFileAtomically(file, "one", &error)) << Narrow(DescribeSaveError(error));
+  ASSERT_TRUE(ReplaceFileAtomically(file, "two", &error)) << Narrow(DescribeSaveError(error));
+  EXPECT_EQ(ReadBytes(fs::path(file)), "two");
+  EXPECT_EQ(folder.Listing(), Narrow(std::u16string(84, u'線')));
+}
+
+// A save in place waits for another that is writing the same file (here a
+// thread that holds the file as a save does, for a moment), then writes.
+TEST(FileSave, ASaveInPlaceWaitsForAnotherWritingTheFile) {
+  platform::Files& files = *platform::Native().files;
+  TempFolder folder;
+  const std::u16string file = folder.File(u"tolvar.dat");
+  WriteBytes(fs::path(file), "old");
+  std::promise<void> holding;
+  std::thread other([&] {
+    const platform::FileHandle held = files.OpenForUpdate(file);
+    EXPECT_TRUE(held != platform::kNoFile && files.LockForSave(held, 0));
+    holding.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    files.Close(held);
+  });
+  holding.get_future().wait();
+  FailingFiles refusing(files, FailingFiles::Step::CreateBeside);
+  platform::ScopedServices scope({nullptr, nullptr, nullptr, &refusing, nullptr});
+  SaveError error;
+  EXPECT_TRUE(ReplaceOrWriteInPlace(file, "new", &error)) << Narrow(DescribeSaveError(error));
+  other.join();
+  EXPECT_EQ(ReadBytes(fs::path(file)), "new");
 }
 
 // A file the user has made read-only is neither replaced nor lost; where

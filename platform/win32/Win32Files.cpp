@@ -204,16 +204,17 @@ long long Win32Files::SizeOf(FileHandle file) {
   return GetFileSizeEx(H(file), &size) ? static_cast<long long>(size.QuadPart) : -1;
 }
 
-// Shared for deletion only, so that the save can rename the file while it
-// still holds it; a clean-up that asks for the file alone (RemoveIfAbandoned)
-// is refused for as long as the handle is open.
+// Shared for reading (a journal held by a save that is writing its file in
+// place is read by a start meanwhile) and deletion (the save renames the file
+// while it still holds it); a clean-up that asks for the file alone
+// (RemoveIfAbandoned) is refused for as long as the handle is open.
 FileHandle Win32Files::CreateNew(const std::u16string& path, bool privateToUser) {
   win32::PrivateSecurity security;
   SECURITY_ATTRIBUTES* attributes = privateToUser ? security.Attributes() : nullptr;
   if (privateToUser && !attributes) return Fail(), kNoFile;
   win32::ScopedHandle f(CreateFileW(
       win32::Wide(SystemPath(path)), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES,
-      FILE_SHARE_DELETE, attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      FILE_SHARE_READ | FILE_SHARE_DELETE, attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.Valid()) return Fail(), kNoFile;
   return Handed(f);
 }
@@ -284,9 +285,18 @@ std::vector<std::u16string> Win32Files::NamesBeginningWith(const std::u16string&
   return names;
 }
 
+// Writers are kept out while a save writes the file in place; another save
+// in place of it is waited for, as long as a save may take (its lock, on
+// POSIX, does the same).
 FileHandle Win32Files::OpenForUpdate(const std::u16string& path) {
-  win32::ScopedHandle f = OpenDiskFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+  constexpr int kWaits = 1500;  // 30 s in steps of 20 ms
+  win32::ScopedHandle f;
+  for (int wait = 0;; ++wait) {
+    f = OpenDiskFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    if (f.Valid() || GetLastError() != ERROR_SHARING_VIOLATION || wait == kWaits) break;
+    Sleep(20);
+  }
   if (!f.Valid()) return Fail(), kNoFile;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(f.Get(), &info)) return Fail(), kNoFile;
