@@ -28,6 +28,7 @@ set(TOLVAR_LAYER_sendkey platform common sendkey)
 set(TOLVAR_LAYER_exchange platform common exchange)
 set(TOLVAR_LAYER_ui platform common ui)
 set(TOLVAR_LAYER_app platform common sendkey exchange ui app)
+set(TOLVAR_LAYER_capi platform common exchange capi)
 
 # The platform as the layers above it see it: its interfaces only, never
 # the implementations in sim/, posix/ and win32/; the Windows files of a
