@@ -62,12 +62,12 @@ check "what it wrote holds what it read" \
   diff -u <(sdk_takeback "$takeback" "$fixture" --all) <(sdk_takeback "$takeback" "$reemitted" --all)
 
 echo "-- the version file"
-for wanted in 1.2 1.0 1.3 2.0; do
+for wanted in 1.3 1.0 1.4 2.0; do
   rm -rf "$sdk_work/version"
   if cmake -S "$sdk_root/tests/sdk/version" -B "$sdk_work/version" "-DCMAKE_PREFIX_PATH=$sdk_prefix" \
     "-DWANTED=$wanted" >"$sdk_work/version-$wanted.log" 2>&1; then found=yes; else found=no; fi
-  case $wanted in 1.2 | 1.0) want=yes ;; *) want=no ;; esac
-  check "find_package(Tolvar $wanted) finds 1.2.0: $want" test "$found" = "$want"
+  case $wanted in 1.3 | 1.0) want=yes ;; *) want=no ;; esac
+  check "find_package(Tolvar $wanted) finds 1.3.0: $want" test "$found" = "$want"
 done
 
 echo "-- the same consumer from a Makefile with pkg-config"
