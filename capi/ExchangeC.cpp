@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,13 +15,14 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Encoding.h"
+#include "platform/ProgramFolder.h"
 
 struct tolvar_drawing {
   TJGdata jg;
   // UTF-8 copies of texts, made when first asked for; each stays until the
   // drawing is freed.
   std::vector<std::unique_ptr<std::string>> texts;
-  std::string file;
+  std::string file, font;
 };
 
 struct tolvar_writer {
@@ -32,6 +34,7 @@ struct tolvar_writer {
 namespace {
 
 thread_local std::string lastError;
+thread_local std::string exchangeFile;
 
 int Failed(std::string why) {
   lastError = std::move(why);
@@ -153,12 +156,25 @@ int WritingText(tolvar_writer* w, const char* text,
 
 extern "C" {
 
+static_assert(TOLVAR_HEADER_VERSION ==
+                  TOLVAR_VERSION_MAJOR * 10000 + TOLVAR_VERSION_MINOR * 100 + TOLVAR_VERSION_PATCH,
+              "the header's version is the project's");
+
 int tolvar_version(void) {
   return TOLVAR_VERSION_MAJOR * 10000 + TOLVAR_VERSION_MINOR * 100 + TOLVAR_VERSION_PATCH;
 }
 
 const char* tolvar_last_error(void) {
   return lastError.c_str();
+}
+
+const char* tolvar_exchange_file(void) {
+  try {
+    exchangeFile = platform::Utf16ToUtf8(platform::ProgramFolder() + u"JWC_TEMP.TXT");
+  } catch (const std::bad_alloc&) {
+    exchangeFile.clear();
+  }
+  return exchangeFile.c_str();
 }
 
 tolvar_drawing* tolvar_read(const char* path) {
@@ -199,6 +215,13 @@ int tolvar_get_header(const tolvar_drawing* d, tolvar_header* out) {
     out->current_line_type = jg.CurLtp;
     out->current_width = jg.CurWid;
     out->current_text_kind = jg.CurMjs;
+    out->current_free_text = {jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
+    if (drawing.font.empty()) drawing.font = platform::Utf16ToUtf8(jg.CurFont);
+    out->current_font = drawing.font.c_str();
+    for (int k = 1; k <= 10; ++k) {
+      const TJwwMojisyu& m = jg.Mojisyu[k];
+      out->text_kinds[k - 1] = {m.mw, m.mh, m.md, m.col};
+    }
     return 0;
   });
 }
@@ -446,6 +469,8 @@ int tolvar_set_solid_colour(tolvar_writer* w, int32_t colour_value) {
 }
 
 int tolvar_set_text_kind(tolvar_writer* w, int kind) {
+  // Kind 0 has sizes of its own, which only tolvar_set_text_size gives.
+  if (kind == 0) return Failed("text kind 0 takes its sizes: set it with tolvar_set_text_size");
   return Writing(w, [&](TJGdata& jg) { jg.S_Mjs(kind, 0, 0, 0, 0, 0); });
 }
 

@@ -41,6 +41,12 @@
 extern "C" {
 #endif
 
+/**
+ * The version of this header, as tolvar_version() gives the library's: a
+ * program that looks the functions up at run time compares the two majors.
+ */
+#define TOLVAR_HEADER_VERSION 10300
+
 /** The version of the library: major * 10000 + minor * 100 + patch. */
 TOLVAR_API int tolvar_version(void);
 
@@ -50,6 +56,13 @@ TOLVAR_API int tolvar_version(void);
  * Valid until this thread's next call into the library.
  */
 TOLVAR_API const char* tolvar_last_error(void);
+
+/**
+ * The exchange file of a transformation: "JWC_TEMP.TXT" in the folder of the
+ * running program (UTF-8), where the host writes it before it starts the
+ * program. Valid until this thread's next call into the library.
+ */
+TOLVAR_API const char* tolvar_exchange_file(void);
 
 /** The kind codes of the drawing order. */
 enum {
@@ -177,7 +190,16 @@ typedef struct tolvar_solid_arc {
   double inner_r;
 } tolvar_solid_arc;
 
-/** The header of a drawing; `file` valid until the drawing is freed. */
+/** The sizes and colour of a text kind. */
+typedef struct tolvar_text_kind {
+  double char_width, char_height, char_depth;
+  int32_t colour;
+} tolvar_text_kind;
+
+/**
+ * The header of a drawing; `file` and `current_font` valid until the drawing
+ * is freed.
+ */
 typedef struct tolvar_header {
   const char* file;  /* the drawing's file name; "" for none */
   double axis_angle; /* degrees */
@@ -187,6 +209,9 @@ typedef struct tolvar_header {
   /* The host's current attributes, which new entities fall back on. */
   int32_t current_layer_group, current_layer, current_colour, current_line_type;
   int32_t current_width, current_text_kind;
+  tolvar_text_kind current_free_text; /* the sizes of text kind 0 */
+  const char* current_font;           /* "" for none */
+  tolvar_text_kind text_kinds[10];    /* text kinds 1 to 10 */
 } tolvar_header;
 
 /** An indicated point, 1 to 99: a point the user gave the host. */
@@ -248,7 +273,10 @@ TOLVAR_API int tolvar_set_width(tolvar_writer* w, int width);
 TOLVAR_API int tolvar_set_point_colour(tolvar_writer* w, int colour);
 /** The colour value of solids, red + green * 256 + blue * 65536. */
 TOLVAR_API int tolvar_set_solid_colour(tolvar_writer* w, int32_t colour_value);
-/** Text kind 1 to 10 (the table's sizes and colour). */
+/**
+ * Text kind 1 to 10 (the table's sizes and colour); any other kind but 0 is
+ * the host's current one. Kind 0 is refused: tolvar_set_text_size sets it.
+ */
 TOLVAR_API int tolvar_set_text_kind(tolvar_writer* w, int kind);
 /** The free text kind: character width, height, third size and colour. */
 TOLVAR_API int tolvar_set_text_size(tolvar_writer* w, double char_width, double char_height,

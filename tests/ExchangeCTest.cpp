@@ -66,6 +66,13 @@ void ExpectText(const TJwwEntText& e, const tolvar_text& c) {
   EXPECT_EQ(std::string(c.font), Utf8(static_cast<std::u16string_view>(e.fo)));
 }
 
+void ExpectSameTextKind(const tolvar_text_kind& c, const TJwwMojisyu& m) {
+  EXPECT_EQ(c.char_width, m.mw);
+  EXPECT_EQ(c.char_height, m.mh);
+  EXPECT_EQ(c.char_depth, m.md);
+  EXPECT_EQ(c.colour, m.col);
+}
+
 // Every field of everything the class read, as the C interface gives it.
 void ExpectSameModel(const TJGdata& jg, const tolvar_drawing* d) {
   tolvar_header h{};
@@ -82,6 +89,9 @@ void ExpectSameModel(const TJGdata& jg, const tolvar_drawing* d) {
   EXPECT_EQ(h.current_line_type, jg.CurLtp);
   EXPECT_EQ(h.current_width, jg.CurWid);
   EXPECT_EQ(h.current_text_kind, jg.CurMjs);
+  ExpectSameTextKind(h.current_free_text, {jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC});
+  EXPECT_EQ(std::string(h.current_font), Utf8(jg.CurFont));
+  for (int k = 1; k <= 10; ++k) ExpectSameTextKind(h.text_kinds[k - 1], jg.Mojisyu[k]);
   for (int n = 1; n <= 99; ++n) {
     tolvar_indicated_point p{};
     ASSERT_EQ(tolvar_get_indicated_point(d, n, &p), 0);
@@ -389,6 +399,9 @@ TEST(ExchangeC, BadInputIsAnErrorThatSaysWhy) {
   tolvar_writer* w = tolvar_writer_new();
   EXPECT_NE(tolvar_write_text(w, 0, 0, "\xC3"), 0);
   EXPECT_STREQ(tolvar_last_error(), "the text is not UTF-8");
+  // Kind 0 without its sizes would write texts of no size; 1 is the table's.
+  EXPECT_NE(tolvar_set_text_kind(w, 0), 0);
+  EXPECT_EQ(tolvar_set_text_kind(w, 1), 0);
   const std::string nowhere = Utf8(folder.File(u"no/such/folder/out.txt"));
   EXPECT_NE(tolvar_writer_save(w, nowhere.c_str()), 0);
   EXPECT_STREQ(tolvar_last_error(), "the folder does not exist");
@@ -397,6 +410,7 @@ TEST(ExchangeC, BadInputIsAnErrorThatSaysWhy) {
   tolvar_writer_free(nullptr);
   tolvar_free(nullptr);
   EXPECT_EQ(tolvar_version(), 10300);
+  EXPECT_EQ(tolvar_version(), TOLVAR_HEADER_VERSION);
 }
 
 }  // namespace

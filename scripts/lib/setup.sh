@@ -20,6 +20,7 @@ TOLVAR_TEST_GROUPS=(
   "the test and benchmark libraries (GoogleTest, Google Benchmark)|googletest libbenchmark-dev"
   "the checkers of pictures and of the package (rsvg-convert, xmllint, wrestool, unzip)|librsvg2-bin libxml2-utils icoutils unzip"
   "the class reference and the installed package's consumers (Doxygen, pkg-config, make)|doxygen pkg-config make"
+  "the consumers in other languages and the import library for Visual C++ (pytest, Mono's C# compiler, llvm-dlltool)|python3-pytest mono-mcs mono-runtime llvm"
 )
 
 # Installing needs root: without it, and without sudo, the set-up says what

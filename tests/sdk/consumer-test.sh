@@ -19,6 +19,7 @@ expected=$(
   cat <<LIST
 include/tolvar/common/MyFunc.h
 include/tolvar/common/TextFile.h
+include/tolvar/exchange.h
 include/tolvar/exchange/JwwGaibu.h
 include/tolvar/exchange/JwwLines.h
 include/tolvar/exchange/SharedText.h
@@ -30,13 +31,28 @@ lib/cmake/Tolvar/TolvarTargets.cmake
 lib/libtolvar_common.a
 lib/libtolvar_exchange.a
 lib/libtolvar_platform.a
+lib/pkgconfig/tolvar-exchange-c.pc
 lib/pkgconfig/tolvar-exchange.pc
 EXAMPLES/CMakeLists.txt
+EXAMPLES/c/count_loaded.c
+EXAMPLES/c/frame.c
 EXAMPLES/count/count.cpp
+EXAMPLES/csharp/Frame.cs
+EXAMPLES/csharp/Frame.exe.config
 EXAMPLES/frame/frame.cpp
+EXAMPLES/python/frame.py
+EXAMPLES/python/frame.bat
+EXAMPLES/python/lengths.py
 EXAMPLES/recolour/recolour.cpp
 LIST
-  [ "$sdk_mode" = windows ] && echo README.txt
+  if [ "$sdk_mode" = windows ]; then
+    printf '%s\n' README.txt bin/tolvar_exchange.dll bin/tolvar-takeback.exe bin/hostsim.exe \
+      lib/libtolvar_exchange_c.dll.a lib/tolvar_exchange.def lib/tolvar_exchange.lib \
+      python/tolvar/__init__.py
+  else
+    printf '%s\n' bin/tolvar-takeback lib/libtolvar_exchange_c.so lib/libtolvar_exchange_c.so.1 \
+      lib/libtolvar_exchange_c.so.1.3.0 lib/python3/site-packages/tolvar/__init__.py
+  fi
 )
 examples=$sdk_docdir/examples
 [ "$sdk_mode" = windows ] && examples=examples
@@ -60,6 +76,33 @@ check "the consumer reads the drawing and writes it out again" \
   test "$out" = "read 8 entities, wrote 20 lines; the consumer's own common/ too"
 check "what it wrote holds what it read" \
   diff -u <(sdk_takeback "$takeback" "$fixture" --all) <(sdk_takeback "$takeback" "$reemitted" --all)
+if [ "$sdk_mode" = windows ]; then
+  check "it needs no DLL but the system's, with no flag of its own" \
+    sdk_system_dlls_only "$sdk_work/consumer/consumer.exe"
+fi
+
+# consumer_c_writes EXE: the C consumer's lines, as the host takes them.
+consumer_c_writes() {
+  rm -f "$reemitted"
+  local out
+  out=$(sdk_run "$1" "$(sdk_path "$fixture")" "$(sdk_path "$reemitted")" | tr -d '\r')
+  echo "   $out"
+  test "$out" = "read 8 entities, wrote 3 lines through C 10300" &&
+    diff -u <(sdk_takeback "$takeback" "$fixture" --all | grep '^adds   line') \
+      <(sdk_takeback "$takeback" "$reemitted" --all | grep '^adds   line')
+}
+echo "-- a C consumer of the C library (find_package(Tolvar COMPONENTS c))"
+if [ "$sdk_mode" = windows ]; then
+  cp "$sdk_prefix/bin/tolvar_exchange.dll" "$sdk_work/consumer/"
+  check "it needs tolvar_exchange.dll and the system's DLLs alone" \
+    sdk_system_dlls_only "$sdk_work/consumer/consumer-c.exe" tolvar_exchange.dll
+fi
+check "it reads the drawing and writes its lines again" consumer_c_writes "$sdk_work/consumer/consumer-c$sdk_exe"
+rm -rf "$sdk_work/wrong" && mkdir -p "$sdk_work/wrong"
+printf 'cmake_minimum_required(VERSION 3.20)\nproject(W LANGUAGES NONE)\nset(CMAKE_SIZEOF_VOID_P 8)\nfind_package(Tolvar 1.3 REQUIRED COMPONENTS fortran)\n' \
+  >"$sdk_work/wrong/CMakeLists.txt"
+check "a component the package lacks is not found" \
+  bash -c "! cmake -S '$sdk_work/wrong' -B '$sdk_work/wrong/build' '-DCMAKE_PREFIX_PATH=$sdk_prefix' >'$sdk_work/wrong.log' 2>&1"
 
 echo "-- the version file"
 for wanted in 1.3 1.0 1.4 2.0; do
@@ -73,7 +116,6 @@ done
 echo "-- the same consumer from a Makefile with pkg-config"
 cp -r "$consumer" "$sdk_work/make"
 flags=(CXX="$sdk_cxx" "PKG_CONFIG=env PKG_CONFIG_LIBDIR=$sdk_prefix/lib/pkgconfig pkg-config")
-[ "$sdk_mode" = windows ] && flags+=(LDFLAGS=-static)
 check "make builds it with the flags pkg-config gives" \
   make -s -C "$sdk_work/make" "${flags[@]}" consumer-pc >"$sdk_work/make.log" 2>&1
 rm -f "$reemitted"
@@ -81,6 +123,20 @@ check "that program reads and writes the drawing too" \
   sdk_run "$sdk_work/make/consumer-pc$sdk_exe" "$(sdk_path "$fixture")" "$(sdk_path "$reemitted")"
 check "what it wrote holds what it read" \
   diff -u <(sdk_takeback "$takeback" "$fixture" --all) <(sdk_takeback "$takeback" "$reemitted" --all)
+if [ "$sdk_mode" = windows ]; then
+  check "it needs no DLL but the system's, with no flag of its own" \
+    sdk_system_dlls_only "$sdk_work/make/consumer-pc.exe"
+fi
+flags=(CC="$sdk_cc" "PKG_CONFIG=env PKG_CONFIG_LIBDIR=$sdk_prefix/lib/pkgconfig pkg-config")
+check "make builds the C consumer with the flags pkg-config gives for the C library" \
+  make -s -C "$sdk_work/make" "${flags[@]}" consumer-c-pc >"$sdk_work/make-c.log" 2>&1
+if [ "$sdk_mode" = windows ]; then
+  cp "$sdk_prefix/bin/tolvar_exchange.dll" "$sdk_work/make/"
+  check "it reads the drawing and writes its lines again" consumer_c_writes "$sdk_work/make/consumer-c-pc.exe"
+else
+  LD_LIBRARY_PATH="$sdk_prefix/lib" check "it reads the drawing and writes its lines again" \
+    consumer_c_writes "$sdk_work/make/consumer-c-pc"
+fi
 
 [ "$failures" = 0 ] && echo "all consumer cases passed"
 exit "$failures"

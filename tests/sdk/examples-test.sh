@@ -20,18 +20,39 @@ check "the tree installs" sdk_install || { cat "$sdk_work/install.log"; exit 1; 
 check "the installed examples build against the package" \
   sdk_build "$sdk_prefix/$sdk_docdir/examples" "$sdk_work/examples" || exit 1
 
+# The examples in the other languages, against the installed library: the
+# Python ones with the installed package, the C# one built by Mono's
+# compiler with its library map. Python and Mono load a library built with
+# the sanitizers only with their run-time loaded first ($TOLVAR_PRELOAD).
+site_packages=$sdk_prefix/lib/python3/site-packages
+python=${TOLVAR_PYTHON:-/usr/bin/python3}
+preloaded() { LD_PRELOAD=${TOLVAR_PRELOAD:-} ASAN_OPTIONS=detect_leaks=0 "$@"; }
+check "the C# example builds with Mono's compiler" \
+  mcs -warnaserror -out:"$sdk_work/examples/Frame.exe" "$sdk_prefix/$sdk_docdir/examples/csharp/Frame.cs"
+
 # run CASE EXAMPLE FIXTURE [ARGS...]: the example started in run/CASE beside
-# a copy of FIXTURE (and recolour.txt holding $settings when that is set);
-# sets $folder, $status and $written (the file it left).
+# a copy of FIXTURE (and recolour.txt holding $settings when that is set), as
+# the host starts it, from another folder; sets $folder, $status and $written
+# (the file it left).
 run() {
   local name=$1 example=$2 fixture=$3
   shift 3
   folder=$sdk_work/run/$name
   rm -rf "$folder" && mkdir -p "$folder"
-  cp "$sdk_work/examples/$example" "$folder/"
+  case $example in
+    *.py) cp "$sdk_prefix/$sdk_docdir/examples/python/$example" "$folder/" ;;
+    *.exe) cp "$sdk_work/examples/$example" "$sdk_prefix/$sdk_docdir/examples/csharp/$example.config" \
+      "$sdk_prefix"/lib/libtolvar_exchange_c.so.* "$folder/" ;;
+    *) cp "$sdk_work/examples/$example" "$folder/" ;;
+  esac
   cp "$fixture" "$folder/JWC_TEMP.TXT"
   if [ -n "${settings:-}" ]; then printf '%s' "$settings" >"$folder/recolour.txt"; fi
-  (cd / && "$folder/$example" "$@" 2>"$folder/stderr")
+  case $example in
+    *.py) (cd / && preloaded env PYTHONPATH="$site_packages" "$python" "$folder/$example" "$@" \
+      >"$folder/stdout" 2>"$folder/stderr") ;;
+    *.exe) (cd / && preloaded mono "$folder/$example" "$@" >"$folder/stdout" 2>"$folder/stderr") ;;
+    *) (cd / && "$folder/$example" "$@" 2>"$folder/stderr") ;;
+  esac
   status=$?
   written=$folder/JWC_TEMP.TXT
 }
@@ -43,22 +64,40 @@ ended() { test "$status" = "$1"; }
 holds_hq() { test "$(od -An -c "$written" | tr -d ' \n')" = 'hq\r\n'; }
 said() { grep -q "$1" "$folder/stderr"; }
 
-run frame frame "$plan"
-check "frame: a rectangle around the drawing, in the current layer and colour" takes frame
-check "frame: exit 0" ended 0
-check "frame: saved in the ANSI code page, as read" bash -c "! grep -q \$'^\xEF\xBB\xBF' '$written'"
-run frame-utf8 frame "$every_kind"
-check "frame on a drawing of every kind" takes frame-every-kind
-check "frame on a drawing read as UTF-8: saved in UTF-8 with a mark" \
-  test "$(head -c 3 "$written" | od -An -tx1 | tr -d ' ')" = efbbbf
-run frame-empty frame "$empty"
-check "frame on an empty drawing: exit 0" ended 0
-check "frame on an empty drawing: nothing to add (hq)" holds_hq
-run frame-missing frame "$empty"
-rm "$written" && (cd / && "$folder/frame" 2>"$folder/stderr")
-status=$?
-check "frame without an exchange file: exit 1" ended 1
-check "frame without an exchange file: a message" said 'cannot read JWC_TEMP.TXT'
+# The frame in C++, in C, in Python and in C#: the same file from each.
+for frame in frame frame-c frame.py Frame.exe; do
+  run "$frame" "$frame" "$plan"
+  check "$frame: a rectangle around the drawing, in the current layer and colour" takes frame
+  check "$frame: exit 0" ended 0
+  check "$frame: saved in the ANSI code page, as read" bash -c "! grep -q \$'^\xEF\xBB\xBF' '$written'"
+  run "$frame-utf8" "$frame" "$every_kind"
+  check "$frame on a drawing of every kind" takes frame-every-kind
+  check "$frame on a drawing read as UTF-8: saved in UTF-8 with a mark" \
+    test "$(head -c 3 "$written" | od -An -tx1 | tr -d ' ')" = efbbbf
+  run "$frame-empty" "$frame" "$empty"
+  check "$frame on an empty drawing: exit 0" ended 0
+  check "$frame on an empty drawing: nothing to add (hq)" holds_hq
+  settings= run "$frame-missing" "$frame" "$empty"
+  rm "$written"
+  case $frame in
+    *.py) (cd / && preloaded env PYTHONPATH="$site_packages" "$python" "$folder/$frame" 2>"$folder/stderr") ;;
+    *.exe) (cd / && preloaded mono "$folder/$frame" 2>"$folder/stderr") ;;
+    *) (cd / && "$folder/$frame" 2>"$folder/stderr") ;;
+  esac
+  status=$?
+  check "$frame without an exchange file: exit 1" ended 1
+  check "$frame without an exchange file: a message" said 'cannot read'
+  check "$frame without an exchange file: none left" test ! -e "$written"
+done
+
+run lengths lengths.py "$plan"
+check "lengths: a text a layer of its lines' and arcs' length" takes lengths
+check "lengths: the same table on its output" \
+  diff -u <(printf '2-5 長さ 244.25\n2-6 長さ 131.42\n') "$folder/stdout"
+run lengths-every-kind lengths.py "$every_kind"
+check "lengths on a drawing of every kind, in the free text kind" takes lengths-every-kind
+run lengths-empty lengths.py "$empty"
+check "lengths on an empty drawing: nothing to add (hq)" holds_hq
 
 settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n' run recolour recolour "$plan"
 check "recolour from recolour.txt: the lines, arcs and circles of layer 2-5 in colour 6" \
