@@ -25,9 +25,11 @@ check "the installed examples build against the package with MinGW" \
 # run/CASE (with recolour.txt holding $settings when that is set) and logs
 # what it takes back; the log's "adds" lines against expected/CASE.txt.
 through_host() {
-  local name=$1 example=$2 fixture=$3 folder=$work/run/$1
+  local name=$1 example=$2 fixture=$3 folder=$work/run/$2-$1
   rm -rf "$folder" && mkdir -p "$folder"
   cp "$sdk_work/examples/$example.exe" "$folder/"
+  # The C ones load the class's DLL from beside themselves.
+  case $example in *-c | *-loaded) cp "$sdk_prefix/bin/tolvar_exchange.dll" "$folder/" ;; esac
   if [ -n "${settings:-}" ]; then printf '%s' "$settings" >"$folder/recolour.txt"; fi
   timeout 120 wine "$hostsim" --log "$(e2e_winpath "$folder/host.log")" \
     --exchange "$(e2e_winpath "$fixture")" --start "$(e2e_winpath "$folder/$example.exe")"
@@ -40,6 +42,15 @@ through_host() {
 
 through_host frame frame "$plan"
 through_host frame-every-kind frame "$every_kind"
+# The frame in C through the DLL writes what the C++ frame writes.
+through_host frame frame-c "$plan"
+through_host frame-every-kind frame-c "$every_kind"
+check "frame-c needs tolvar_exchange.dll and the system's DLLs alone" \
+  sdk_system_dlls_only "$sdk_work/examples/frame-c.exe" tolvar_exchange.dll
+# The DLL's functions looked up by name at run time, as other languages do.
+through_host count-loaded count-loaded "$plan"
+check "count-loaded imports nothing of the DLL: it looks the functions up" \
+  sdk_system_dlls_only "$sdk_work/examples/count-loaded.exe"
 settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n' through_host recolour recolour "$plan"
 through_host count count "$plan"
 through_host count-every-kind count "$every_kind"

@@ -15,15 +15,21 @@ dir=$sdk_work/tolvar-sdk-$version-win64
 echo "-- contents"
 unzip -l "$zip" | sed -n '4,$p' | head -n -2 | grep -v '/doc/html/.'
 check "the package unpacks into tolvar-sdk-$version-win64" test -d "$dir"
-check "it holds the headers, the libraries, the reference, the examples and the guide" \
-  test "$(cd "$dir" && ls | tr '\n' ' ')" = "README.txt doc examples include lib "
-for f in include/tolvar/exchange/JwwGaibu.h lib/libtolvar_exchange.a lib/libtolvar_common.a \
-  lib/libtolvar_platform.a lib/cmake/Tolvar/TolvarConfig.cmake \
+check "it holds the programs, the headers, the libraries, the reference, the examples, the Python package and the guide" \
+  test "$(cd "$dir" && ls | tr '\n' ' ')" = "README.txt bin doc examples include lib python "
+for f in include/tolvar/exchange/JwwGaibu.h include/tolvar/exchange.h lib/libtolvar_exchange.a \
+  lib/libtolvar_common.a lib/libtolvar_platform.a lib/cmake/Tolvar/TolvarConfig.cmake \
   lib/cmake/Tolvar/TolvarConfigVersion.cmake lib/pkgconfig/tolvar-exchange.pc \
-  doc/html/index.html doc/html/classTJGdata.html examples/CMakeLists.txt examples/frame/frame.cpp; do
+  lib/pkgconfig/tolvar-exchange-c.pc lib/libtolvar_exchange_c.dll.a lib/tolvar_exchange.lib \
+  lib/tolvar_exchange.def bin/tolvar_exchange.dll bin/hostsim.exe bin/tolvar-takeback.exe \
+  python/tolvar/__init__.py doc/html/index.html doc/html/classTJGdata.html \
+  examples/CMakeLists.txt examples/frame/frame.cpp examples/c/frame.c examples/c/count_loaded.c \
+  examples/csharp/Frame.cs examples/python/frame.py examples/python/frame.bat; do
   check "it holds $f" test -f "$dir/$f"
 done
-check "nothing of the tool is in it" test -z "$(find "$dir" -iname 'tolvar.exe' -o -iname 'hostsim*')"
+check "nothing of the tool is in it" test -z "$(find "$dir" -iname 'tolvar.exe')"
+check "the batch file of the Python example ends its lines with CR LF" \
+  test "$(grep -c $'\r$' "$dir/examples/python/frame.bat")" = "$(wc -l <"$dir/examples/python/frame.bat")"
 guide=$dir/README.txt
 check "the guide starts with a UTF-8 mark" test "$(head -c 3 "$guide" | od -An -tx1 | tr -d ' ')" = efbbbf
 check "every line of the guide ends with CR LF" \
@@ -38,11 +44,16 @@ sdk_cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=$dir"
 check "the examples build with the MinGW toolchain" sdk_build "$dir/examples" "$sdk_work/build" ||
   exit 1
 run=$sdk_work/run
-mkdir -p "$run" && cp "$sdk_work/build/frame.exe" "$run/"
-cp "$sdk_root/tests/data/two-layers-cp932.txt" "$run/JWC_TEMP.TXT"
-check "frame runs under Wine" sdk_run "$run/frame.exe"
-check "and leaves what the host takes as the frame" \
-  diff -u "$sdk_root/tests/sdk/expected/frame.txt" <(sdk_takeback "$takeback" "$run/JWC_TEMP.TXT")
+for frame in frame frame-c; do
+  rm -rf "$run" && mkdir -p "$run" && cp "$sdk_work/build/$frame.exe" "$run/"
+  [ "$frame" = frame-c ] && cp "$dir/bin/tolvar_exchange.dll" "$run/"
+  cp "$sdk_root/tests/data/two-layers-cp932.txt" "$run/JWC_TEMP.TXT"
+  check "$frame runs under Wine" sdk_run "$run/$frame.exe"
+  check "and leaves what the host takes as the frame" \
+    diff -u "$sdk_root/tests/sdk/expected/frame.txt" <(sdk_takeback "$takeback" "$run/JWC_TEMP.TXT")
+done
+check "the package's own tolvar-takeback says the same" \
+  diff -u "$sdk_root/tests/sdk/expected/frame.txt" <(sdk_takeback "$dir/bin/tolvar-takeback.exe" "$run/JWC_TEMP.TXT")
 
 [ "$failures" = 0 ] && echo "all SDK package cases passed"
 exit "$failures"

@@ -91,6 +91,32 @@ consumer_c_writes() {
     diff -u <(sdk_takeback "$takeback" "$fixture" --all | grep '^adds   line') \
       <(sdk_takeback "$takeback" "$reemitted" --all | grep '^adds   line')
 }
+# exported_names LIBRARY: the names the C library gives out.
+exported_names() {
+  if [ "$sdk_mode" = windows ]; then
+    x86_64-w64-mingw32-objdump -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[ *[0-9]*\] //p'
+  else
+    nm -D --defined-only "$1" | awk '{print $3}' | grep -v '^TOLVAR_'
+  fi
+}
+echo "-- the C library"
+if [ "$sdk_mode" = windows ]; then library=$sdk_prefix/bin/tolvar_exchange.dll; else library=$sdk_prefix/lib/libtolvar_exchange_c.so.1; fi
+names=$(exported_names "$library")
+echo "   $(wc -l <<<"$names") names given out"
+check "it gives out the tolvar_ functions of the header and nothing else" \
+  diff -u <(grep -o '^TOLVAR_API [^(]*(' "$sdk_prefix/include/tolvar/exchange.h" | grep -o 'tolvar_[a-z_0-9]*(' | tr -d '(' | sort) \
+    <(sort <<<"$names")
+if [ "$sdk_mode" = windows ]; then
+  check "the DLL needs the system's DLLs alone" sdk_system_dlls_only "$library"
+  check "the import library for Visual C++ names every function" \
+    test "$(llvm-nm "$sdk_prefix/lib/tolvar_exchange.lib" | grep -c ' __imp_tolvar_')" = "$(wc -l <<<"$names")"
+  check "the .def file lists every function" \
+    diff -u <(sort <<<"$names") <(sed -n 's/^ *\(tolvar_[a-z_0-9]*\).*/\1/p' "$sdk_prefix/lib/tolvar_exchange.def" | sort)
+else
+  check "its soname carries the major version" \
+    bash -c "objdump -p '$library' | grep -q 'SONAME *libtolvar_exchange_c.so.1$'"
+fi
+
 echo "-- a C consumer of the C library (find_package(Tolvar COMPONENTS c))"
 if [ "$sdk_mode" = windows ]; then
   cp "$sdk_prefix/bin/tolvar_exchange.dll" "$sdk_work/consumer/"
