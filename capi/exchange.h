@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * The exchange class in plain C, for a transformation written in any
  * language that can call a C function: read the host's exchange file
  * ("JWC_TEMP.TXT") into a drawing, look at its header, its current
@@ -25,6 +26,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/**
+ * @def TOLVAR_API
+ * How the library gives out a function: imported from tolvar_exchange.dll
+ * on Windows, a plain declaration elsewhere.
+ */
 #if defined(_WIN32)
 #if defined(TOLVAR_BUILDING_C)
 #define TOLVAR_API __declspec(dllexport)
@@ -65,22 +71,22 @@ TOLVAR_API const char* tolvar_last_error(void);
 TOLVAR_API const char* tolvar_exchange_file(void);
 
 /** The kind codes of the drawing order. */
-enum {
-  TOLVAR_LINE = 1,
-  TOLVAR_CIRCLE = 2,
-  TOLVAR_ARC = 3,
-  TOLVAR_TEXT = 4,
-  TOLVAR_POINT = 5,
-  TOLVAR_MARK = 6,
-  TOLVAR_DIMENSION = 7,
-  TOLVAR_BLOCK = 8,
-  TOLVAR_SOLID2 = 9,
-  TOLVAR_SOLID3 = 10,
-  TOLVAR_SOLID4 = 11,
-  TOLVAR_SOLID_SECTOR = 12,
-  TOLVAR_SOLID_ARC = 13,
-  TOLVAR_SOLID_RING = 14,
-  TOLVAR_SOLID_RING_ARC = 15
+enum tolvar_kind {
+  TOLVAR_LINE = 1,           /**< A line segment, tolvar_line. */
+  TOLVAR_CIRCLE = 2,         /**< A circle, tolvar_circle. */
+  TOLVAR_ARC = 3,            /**< An arc, tolvar_arc. */
+  TOLVAR_TEXT = 4,           /**< A text, tolvar_text. */
+  TOLVAR_POINT = 5,          /**< A point, tolvar_point. */
+  TOLVAR_MARK = 6,           /**< A mark, tolvar_mark. */
+  TOLVAR_DIMENSION = 7,      /**< A dimension, tolvar_dimension. */
+  TOLVAR_BLOCK = 8,          /**< A block insertion, tolvar_block. */
+  TOLVAR_SOLID2 = 9,         /**< A solid of two corners, tolvar_solid. */
+  TOLVAR_SOLID3 = 10,        /**< A solid of three corners, tolvar_solid. */
+  TOLVAR_SOLID4 = 11,        /**< A solid of four corners, tolvar_solid. */
+  TOLVAR_SOLID_SECTOR = 12,  /**< A circular solid ("sc"), tolvar_solid_arc. */
+  TOLVAR_SOLID_ARC = 13,     /**< A circular solid ("se"), tolvar_solid_arc. */
+  TOLVAR_SOLID_RING = 14,    /**< A circular solid with a second radius ("so"). */
+  TOLVAR_SOLID_RING_ARC = 15 /**< A circular solid with a second radius ("sg"). */
 };
 
 /** A drawing read from an exchange file; made by tolvar_read. */
@@ -98,34 +104,45 @@ TOLVAR_API tolvar_drawing* tolvar_read_bytes(const char* bytes, size_t size);
 /** Frees a drawing and every text it returned; NULL is nothing to free. */
 TOLVAR_API void tolvar_free(tolvar_drawing* drawing);
 
-/* The attributes every entity carries, first in every record. */
-#define TOLVAR_ATTRIBUTES                                                        \
-  int32_t layer_group; /* 0 to 15 */                                             \
-  int32_t layer;       /* 0 to 15, within the group */                           \
-  int32_t colour;      /* colour number; for points the point colour, for texts  \
-                          their kind's; 10 with a solid's colour value */        \
-  int32_t line_type;   /* 1 to 9, 11 to 19, 31 and above */                      \
-  int32_t width;       /* line width, 0 to 30000 */                              \
-  int32_t markers;     /* bits 1, 2, 4, 8, 16: the markers z1 to z5 before it */ \
-  int32_t point_no     /* the indicated point it belongs to, 0 for none */
+/** The attributes every entity carries, first in every record. */
+#define TOLVAR_ATTRIBUTES                                                                   \
+  int32_t layer_group; /**< The layer group, 0 to 15. */                                    \
+  int32_t layer;       /**< The layer, 0 to 15, within the group. */                        \
+  int32_t colour;      /**< The colour number; a point's point colour, a text's its kind's; \
+                            10 with a solid's colour value. */                              \
+  int32_t line_type;   /**< The line type: 1 to 9, 11 to 19, 31 and above. */               \
+  int32_t width;       /**< The line width, 0 to 30000. */                                  \
+  int32_t markers;     /**< The markers z1 to z5 before it: bits 1, 2, 4, 8, 16. */         \
+  int32_t point_no     /**< The indicated point it belongs to, 0 for none. */
 
 /** A line segment (kind 1). */
 typedef struct tolvar_line {
   TOLVAR_ATTRIBUTES;
-  int32_t curve; /* 0 alone, n > 0 a segment of the n-th polyline of the file */
-  double x1, y1, x2, y2;
+  int32_t curve; /**< 0 alone, n > 0 a segment of the n-th polyline of the file. */
+  double x1;     /**< Where it starts. */
+  double y1;     /**< Where it starts. */
+  double x2;     /**< Where it ends. */
+  double y2;     /**< Where it ends. */
 } tolvar_line;
 
 /** A circle (kind 2). */
 typedef struct tolvar_circle {
   TOLVAR_ATTRIBUTES;
-  double cx, cy, r;
+  double cx; /**< The centre. */
+  double cy; /**< The centre. */
+  double r;  /**< The radius. */
 } tolvar_circle;
 
 /** An arc (kind 3): angles in degrees, flatness 1 for a circular arc. */
 typedef struct tolvar_arc {
   TOLVAR_ATTRIBUTES;
-  double cx, cy, r, start, end, flatness, tilt;
+  double cx;       /**< The centre. */
+  double cy;       /**< The centre. */
+  double r;        /**< The radius (across the major axis). */
+  double start;    /**< Where it starts, degrees anticlockwise. */
+  double end;      /**< Where it ends, degrees anticlockwise. */
+  double flatness; /**< The minor axis over the major, 1 for a circular arc. */
+  double tilt;     /**< The major axis's angle, degrees. */
 } tolvar_arc;
 
 /**
@@ -134,48 +151,59 @@ typedef struct tolvar_arc {
  */
 typedef struct tolvar_text {
   TOLVAR_ATTRIBUTES;
-  int32_t command; /* 0 "ch", 1 "cv", 2 "cs", ... 9 "c2" */
-  int32_t mbs;     /* the text mbs number, 0 to 8 */
-  int32_t kind;    /* text kind 1 to 10, or another value for the free kind */
-  double char_width, char_height, char_depth;
-  double x, y, dx, dy;
-  const char* text;
-  const char* font;
+  int32_t command;    /**< Its command word: 0 "ch", 1 "cv", 2 "cs", ... 9 "c2". */
+  int32_t mbs;        /**< The text mbs number, 0 to 8. */
+  int32_t kind;       /**< Text kind 1 to 10, or another value for the free kind. */
+  double char_width;  /**< The character width. */
+  double char_height; /**< The character height. */
+  double char_depth;  /**< The third size value. */
+  double x;           /**< Where it stands. */
+  double y;           /**< Where it stands. */
+  double dx;          /**< The direction it runs in. */
+  double dy;          /**< The direction it runs in. */
+  const char* text;   /**< The text, UTF-8. */
+  const char* font;   /**< Its font, UTF-8. */
 } tolvar_text;
 
 /** A point (kind 5). */
 typedef struct tolvar_point {
   TOLVAR_ATTRIBUTES;
-  double x, y;
+  double x; /**< Where it stands. */
+  double y; /**< Where it stands. */
 } tolvar_point;
 
 /** A mark (kind 6): a point with a scale, an angle (degrees) and a code. */
 typedef struct tolvar_mark {
   TOLVAR_ATTRIBUTES;
-  double x, y, scale, angle;
-  int32_t code;
+  double x;     /**< Where it stands. */
+  double y;     /**< Where it stands. */
+  double scale; /**< Its scale. */
+  double angle; /**< Its angle, degrees. */
+  int32_t code; /**< Which mark. */
 } tolvar_mark;
 
 /** A dimension (kind 7): its line and its measure text. */
 typedef struct tolvar_dimension {
   TOLVAR_ATTRIBUTES;
-  tolvar_line line;
-  tolvar_text text;
+  tolvar_line line; /**< The dimension line. */
+  tolvar_text text; /**< The measure text. */
 } tolvar_dimension;
 
 /** A block insertion (kind 8); `name` valid until the drawing is freed. */
 typedef struct tolvar_block {
   TOLVAR_ATTRIBUTES;
-  double x, y;
-  const char* name;
+  double x;         /**< Where it is inserted. */
+  double y;         /**< Where it is inserted. */
+  const char* name; /**< The block's name, UTF-8. */
 } tolvar_block;
 
 /** A solid of two to four corners (kinds 9 to 11); unused corners are 0. */
 typedef struct tolvar_solid {
   TOLVAR_ATTRIBUTES;
-  int32_t colour_value; /* red + green * 256 + blue * 65536 */
-  int32_t corners;      /* 2, 3 or 4 */
-  double x[4], y[4];
+  int32_t colour_value; /**< Its colour, red + green * 256 + blue * 65536. */
+  int32_t corners;      /**< 2, 3 or 4. */
+  double x[4];          /**< The corners. */
+  double y[4];          /**< The corners. */
 } tolvar_solid;
 
 /**
@@ -184,16 +212,24 @@ typedef struct tolvar_solid {
  */
 typedef struct tolvar_solid_arc {
   TOLVAR_ATTRIBUTES;
-  int32_t colour_value;
-  double cx, cy, r, flatness, tilt, start, sweep;
-  int32_t code;
-  double inner_r;
+  int32_t colour_value; /**< Its colour, red + green * 256 + blue * 65536. */
+  double cx;            /**< The centre. */
+  double cy;            /**< The centre. */
+  double r;             /**< The radius. */
+  double flatness;      /**< The minor axis over the major, 1 for a circle. */
+  double tilt;          /**< The major axis's angle, degrees. */
+  double start;         /**< Where it starts, degrees. */
+  double sweep;         /**< How far it turns, degrees. */
+  int32_t code;         /**< Its code (kinds 12 and 13). */
+  double inner_r;       /**< The second radius (kinds 14 and 15). */
 } tolvar_solid_arc;
 
 /** The sizes and colour of a text kind. */
 typedef struct tolvar_text_kind {
-  double char_width, char_height, char_depth;
-  int32_t colour;
+  double char_width;  /**< The character width. */
+  double char_height; /**< The character height. */
+  double char_depth;  /**< The third size value. */
+  int32_t colour;     /**< The colour number of its texts. */
 } tolvar_text_kind;
 
 /**
@@ -201,24 +237,29 @@ typedef struct tolvar_text_kind {
  * is freed.
  */
 typedef struct tolvar_header {
-  const char* file;  /* the drawing's file name; "" for none */
-  double axis_angle; /* degrees */
-  double paper_width, paper_height;
-  double scale[16]; /* of each layer group */
-  int32_t utf8;     /* 1 when the file was UTF-8: a save writes UTF-8 */
-  /* The host's current attributes, which new entities fall back on. */
-  int32_t current_layer_group, current_layer, current_colour, current_line_type;
-  int32_t current_width, current_text_kind;
-  tolvar_text_kind current_free_text; /* the sizes of text kind 0 */
-  const char* current_font;           /* "" for none */
-  tolvar_text_kind text_kinds[10];    /* text kinds 1 to 10 */
+  const char* file;                   /**< The drawing's file name; "" for none. */
+  double axis_angle;                  /**< The axis angle, degrees. */
+  double paper_width;                 /**< The paper's width. */
+  double paper_height;                /**< The paper's height. */
+  double scale[16];                   /**< The scale of each layer group. */
+  int32_t utf8;                       /**< 1 when the file was UTF-8: a save writes UTF-8. */
+  int32_t current_layer_group;        /**< The host's current layer group. */
+  int32_t current_layer;              /**< The host's current layer. */
+  int32_t current_colour;             /**< The host's current colour. */
+  int32_t current_line_type;          /**< The host's current line type. */
+  int32_t current_width;              /**< The host's current line width. */
+  int32_t current_text_kind;          /**< The host's current text kind. */
+  tolvar_text_kind current_free_text; /**< The sizes of the free text kind 0. */
+  const char* current_font;           /**< The host's current font; "" for none. */
+  tolvar_text_kind text_kinds[10];    /**< Text kinds 1 to 10. */
 } tolvar_header;
 
 /** An indicated point, 1 to 99: a point the user gave the host. */
 typedef struct tolvar_indicated_point {
-  int32_t given; /* 1 once the point has been given */
-  double x, y;
-  int32_t kind; /* 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch" */
+  int32_t given; /**< 1 once the point has been given. */
+  double x;      /**< Where it is. */
+  double y;      /**< Where it is. */
+  int32_t kind;  /**< What it was given on: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch". */
 } tolvar_indicated_point;
 
 /** The drawing's header values. 0, or -1 for a null argument. */
@@ -232,21 +273,34 @@ TOLVAR_API size_t tolvar_count(const tolvar_drawing* d, int kind);
 /** Place `index` of the drawing order: the entity's kind and its index among its kind. */
 TOLVAR_API int tolvar_get_order(const tolvar_drawing* d, size_t index, int* kind, size_t* of_kind);
 
-/* The entity at `index` of its kind, copied into `out`. 0, or -1 (an index
-   past the end, a null argument). */
+/**
+ * @name The entities, by kind
+ * The entity at `index` (from 0) of its kind, copied into `out`: 0, or -1
+ * for an index past the end or a null argument.
+ * @{
+ */
+/** Line `index`. */
 TOLVAR_API int tolvar_get_line(const tolvar_drawing* d, size_t index, tolvar_line* out);
+/** Circle `index`. */
 TOLVAR_API int tolvar_get_circle(const tolvar_drawing* d, size_t index, tolvar_circle* out);
+/** Arc `index`. */
 TOLVAR_API int tolvar_get_arc(const tolvar_drawing* d, size_t index, tolvar_arc* out);
+/** Text `index`; its texts stay valid until the drawing is freed. */
 TOLVAR_API int tolvar_get_text(const tolvar_drawing* d, size_t index, tolvar_text* out);
+/** Point `index`. */
 TOLVAR_API int tolvar_get_point(const tolvar_drawing* d, size_t index, tolvar_point* out);
+/** Mark `index`. */
 TOLVAR_API int tolvar_get_mark(const tolvar_drawing* d, size_t index, tolvar_mark* out);
+/** Dimension `index`. */
 TOLVAR_API int tolvar_get_dimension(const tolvar_drawing* d, size_t index, tolvar_dimension* out);
+/** Block insertion `index`. */
 TOLVAR_API int tolvar_get_block(const tolvar_drawing* d, size_t index, tolvar_block* out);
-/** A solid of kind 9, 10 or 11. */
+/** Solid `index` of kind 9, 10 or 11. */
 TOLVAR_API int tolvar_get_solid(const tolvar_drawing* d, int kind, size_t index, tolvar_solid* out);
-/** A circular solid of kind 12, 13, 14 or 15. */
+/** Circular solid `index` of kind 12, 13, 14 or 15. */
 TOLVAR_API int tolvar_get_solid_arc(const tolvar_drawing* d, int kind, size_t index,
                                     tolvar_solid_arc* out);
+/** @} */
 
 /**
  * A writer of command lines for the host: attribute settings, then entities
@@ -255,13 +309,22 @@ TOLVAR_API int tolvar_get_solid_arc(const tolvar_drawing* d, int kind, size_t in
  * current attributes and its encoding; the drawing must outlive the writer).
  */
 typedef struct tolvar_writer tolvar_writer;
+/** A writer with the host's defaults; NULL when memory runs out. */
 TOLVAR_API tolvar_writer* tolvar_writer_new(void);
+/** A writer for drawing `d`, in its current attributes and its encoding. */
 TOLVAR_API tolvar_writer* tolvar_writer_for(tolvar_drawing* d);
+/** Frees a writer; NULL is nothing to free. */
 TOLVAR_API void tolvar_writer_free(tolvar_writer* w);
 
-/* The working attributes of what is written next. A value out of range falls
-   back on the host's current one, as the class does. 0, or -1 for NULL. */
+/**
+ * @name The working attributes
+ * The attributes of what is written next. A value out of range falls back
+ * on the host's current one, as the class does. 0, or -1 for NULL.
+ * @{
+ */
+/** The layer group, 0 to 15. */
 TOLVAR_API int tolvar_set_layer_group(tolvar_writer* w, int layer_group);
+/** The layer, 0 to 15. */
 TOLVAR_API int tolvar_set_layer(tolvar_writer* w, int layer);
 /** A colour number; 0 or below stands for the host's current colour. */
 TOLVAR_API int tolvar_set_colour(tolvar_writer* w, int colour);
@@ -281,19 +344,30 @@ TOLVAR_API int tolvar_set_text_kind(tolvar_writer* w, int kind);
 /** The free text kind: character width, height, third size and colour. */
 TOLVAR_API int tolvar_set_text_size(tolvar_writer* w, double char_width, double char_height,
                                     double char_depth, int colour);
+/** The text mbs number, 0 to 8 (outside it, 0). */
 TOLVAR_API int tolvar_set_text_mbs(tolvar_writer* w, int mbs);
 /** The font of the texts that follow (UTF-8). */
 TOLVAR_API int tolvar_set_font(tolvar_writer* w, const char* font);
 /** The markers z1 to z5 before what follows: bits 1, 2, 4, 8, 16. */
 TOLVAR_API int tolvar_set_markers(tolvar_writer* w, int bits);
+/** @} */
 
-/* Entities in the working attributes. Degenerate geometry is dropped, as the
-   class drops it. 0, or -1 for NULL or a text that is not UTF-8. */
+/**
+ * @name The entities written
+ * Entities in the working attributes. Degenerate geometry is dropped, as
+ * the class drops it. 0, or -1 for NULL or a text that is not UTF-8.
+ * @{
+ */
+/** A line from (x1, y1) to (x2, y2). */
 TOLVAR_API int tolvar_write_line(tolvar_writer* w, double x1, double y1, double x2, double y2);
+/** A circle of centre (cx, cy) and radius r. */
 TOLVAR_API int tolvar_write_circle(tolvar_writer* w, double cx, double cy, double r);
+/** An arc, as tolvar_arc holds one. */
 TOLVAR_API int tolvar_write_arc(tolvar_writer* w, double cx, double cy, double r, double start,
                                 double end, double flatness, double tilt);
+/** A point at (x, y). */
 TOLVAR_API int tolvar_write_point(tolvar_writer* w, double x, double y);
+/** A mark at (x, y) of a scale, an angle (degrees) and a code. */
 TOLVAR_API int tolvar_write_mark(tolvar_writer* w, double x, double y, double scale, double angle,
                                  int code);
 /** A text at (x, y) along the x axis. */
@@ -301,6 +375,11 @@ TOLVAR_API int tolvar_write_text(tolvar_writer* w, double x, double y, const cha
 /** A text at (x, y) running towards (dx, dy). */
 TOLVAR_API int tolvar_write_text_towards(tolvar_writer* w, double x, double y, double dx, double dy,
                                          const char* text);
+/**
+ * A dimension line from (x1, y1) to (x2, y2) with its measure text at
+ * (text_x, text_y) running towards (text_dx, text_dy); a text of blanks
+ * alone is the line's length.
+ */
 TOLVAR_API int tolvar_write_dimension(tolvar_writer* w, double x1, double y1, double x2, double y2,
                                       double text_x, double text_y, double text_dx, double text_dy,
                                       const char* text);
@@ -310,6 +389,7 @@ TOLVAR_API int tolvar_write_solid(tolvar_writer* w, int corners, const double* x
 TOLVAR_API int tolvar_write_polyline(tolvar_writer* w, size_t n, const double* x, const double* y);
 /** A comment line for whoever reads the file. */
 TOLVAR_API int tolvar_write_comment(tolvar_writer* w, const char* text);
+/** @} */
 
 /**
  * Saves what was written as the exchange file at `path`, replacing it in one
