@@ -434,6 +434,43 @@ class TJGdata {
   TJGdata(const TJGdata&) = delete;             ///< A model is not copied.
   TJGdata& operator=(const TJGdata&) = delete;  ///< A model is not copied.
 
+  // Views of exactly the entities of each kind the model holds: the arrays
+  // run past their counts, a view ends at the count. A view stays valid
+  // until the next entity of its kind is added or the model is emptied:
+  // `for (const TJwwEntCircle& c : jg.Circles())`.
+  /// The entities of EntLine up to EntLineN.
+  std::span<const TJwwEntLine> Lines() const { return Held(EntLine, EntLineN); }
+  /// The entities of EntCirc up to EntCircN.
+  std::span<const TJwwEntCircle> Circles() const { return Held(EntCirc, EntCircN); }
+  /// The entities of EntArc up to EntArcN.
+  std::span<const TJwwEntArc> Arcs() const { return Held(EntArc, EntArcN); }
+  /// The entities of EntText up to EntTextN.
+  std::span<const TJwwEntText> Texts() const { return Held(EntText, EntTextN); }
+  /// The entities of EntPnt up to EntPntN.
+  std::span<const TJwwEntPnt> Points() const { return Held(EntPnt, EntPntN); }
+  /// The entities of EntMark up to EntMarkN.
+  std::span<const TJwwEntMark> Marks() const { return Held(EntMark, EntMarkN); }
+  /// The entities of EntDim up to EntDimN.
+  std::span<const TJwwEntDim> Dims() const { return Held(EntDim, EntDimN); }
+  /// The entities of EntBlk up to EntBlkN.
+  std::span<const TJwwEntBlk> Blocks() const { return Held(EntBlk, EntBlkN); }
+  /// The entities of EntSld2 up to EntSld2N.
+  std::span<const TJwwEntSld2> Solids2() const { return Held(EntSld2, EntSld2N); }
+  /// The entities of EntSld3 up to EntSld3N.
+  std::span<const TJwwEntSld3> Solids3() const { return Held(EntSld3, EntSld3N); }
+  /// The entities of EntSld4 up to EntSld4N.
+  std::span<const TJwwEntSld4> Solids4() const { return Held(EntSld4, EntSld4N); }
+  /// The entities of EntSldC up to EntSldCN.
+  std::span<const TJwwEntSldC> SolidsC() const { return Held(EntSldC, EntSldCN); }
+  /// The entities of EntSldE up to EntSldEN.
+  std::span<const TJwwEntSldC> SolidsE() const { return Held(EntSldE, EntSldEN); }
+  /// The entities of EntSldO up to EntSldON.
+  std::span<const TJwwEntSldD> SolidsO() const { return Held(EntSldO, EntSldON); }
+  /// The entities of EntSldG up to EntSldGN.
+  std::span<const TJwwEntSldD> SolidsG() const { return Held(EntSldG, EntSldGN); }
+  /// The drawing order, EntNo up to EntN.
+  std::span<const TJwwEntNo> Order() const { return Held(EntNo, EntN); }
+
   /// Every field but RGB back to its default: the tables at their lengths
   /// and cleared, every entity array, the drawing order and both buffers
   /// empty.
@@ -758,6 +795,13 @@ class TJGdata {
   static std::int32_t ColRGB(std::int32_t col);
 
  private:
+  // The first `count` entries of an array, never past its end (a count set
+  // by hand may exceed it) nor below 0.
+  template <class T>
+  static std::span<const T> Held(const std::vector<T>& array, std::int32_t count) {
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    return {array.data(), n < array.size() ? n : array.size()};
+  }
   void AddEntNo(std::int32_t yn, std::int32_t no);
   void GetWorkAttr(TJwwEntAttr& att) const;
   std::int32_t NormCol(std::int32_t col) const;

@@ -57,6 +57,30 @@ TEST(JwwModel, ArraysGrowInBlocksOfAThousand) {
   }
 }
 
+TEST(JwwModel, TheViewsHoldTheEntitiesUpToTheirCountsAlone) {
+  TJGdata jg;
+  TJGdataProbe p(jg);
+  EXPECT_TRUE(jg.Lines().empty());
+  EXPECT_TRUE(jg.Order().empty());
+  // On both sides of a block's edge: the arrays run to 1000 and 2000.
+  for (int lines : {1, 999, 1000, 1001}) {
+    while (jg.EntLineN < lines) p.Line(u"0 0 1 1");
+    SCOPED_TRACE(lines);
+    EXPECT_EQ(jg.Lines().size(), static_cast<std::size_t>(lines));
+    EXPECT_EQ(jg.Lines().data(), jg.EntLine.data());
+    EXPECT_EQ(jg.Order().size(), static_cast<std::size_t>(lines));
+    EXPECT_TRUE(jg.Circles().empty());
+  }
+  p.Line(u"ci 5 5 2");
+  ASSERT_EQ(jg.Circles().size(), 1u);
+  EXPECT_EQ(jg.Circles()[0].cr, 2);
+  // A count set by hand past the array, or below 0, stays within it.
+  jg.EntCircN = 5000;
+  EXPECT_EQ(jg.Circles().size(), jg.EntCirc.size());
+  jg.EntCircN = -3;
+  EXPECT_TRUE(jg.Circles().empty());
+}
+
 TEST(JwwModel, AddEntNoAppendsTheDrawingOrder) {
   TJGdata jg;
   TJGdataProbe(jg).AddEntNo(4, 0);

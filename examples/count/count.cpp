@@ -27,8 +27,8 @@ const char16_t* const kLabels[] = {u"",           u"線",         u"円",       
 // "線 120 円 4 文字 7": each label that occurs, in the order of the kind codes.
 std::u16string CountText(const TJGdata& jg) {
   int perKind[16] = {};
-  for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntN); ++i)
-    if (jg.EntNo[i].yn >= 1 && jg.EntNo[i].yn <= 15) ++perKind[jg.EntNo[i].yn];
+  for (const TJwwEntNo& entity : jg.Order())
+    if (entity.yn >= 1 && entity.yn <= 15) ++perKind[entity.yn];
   std::vector<std::pair<std::u16string, int>> counts;  // label and count
   for (int kind = 1; kind <= 15; ++kind) {
     if (perKind[kind] == 0) continue;
@@ -57,16 +57,11 @@ int main() {
   const auto add = [&](double x, double y) {
     left = std::min(left, x), bottom = std::min(bottom, y);
   };
-  for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntLineN); ++i)
-    add(jg.EntLine[i].x1, jg.EntLine[i].y1), add(jg.EntLine[i].x2, jg.EntLine[i].y2);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntCircN); ++i)
-    add(jg.EntCirc[i].cx - jg.EntCirc[i].cr, jg.EntCirc[i].cy - jg.EntCirc[i].cr);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntArcN); ++i)
-    add(jg.EntArc[i].cx - jg.EntArc[i].cr, jg.EntArc[i].cy - jg.EntArc[i].cr);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntTextN); ++i)
-    add(jg.EntText[i].x1, jg.EntText[i].y1);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntPntN); ++i)
-    add(jg.EntPnt[i].px, jg.EntPnt[i].py);
+  for (const TJwwEntLine& l : jg.Lines()) add(l.x1, l.y1), add(l.x2, l.y2);
+  for (const TJwwEntCircle& c : jg.Circles()) add(c.cx - c.cr, c.cy - c.cr);
+  for (const TJwwEntArc& a : jg.Arcs()) add(a.cx - a.cr, a.cy - a.cr);
+  for (const TJwwEntText& t : jg.Texts()) add(t.x1, t.y1);
+  for (const TJwwEntPnt& p : jg.Points()) add(p.px, p.py);
   if (left == HUGE_VAL) left = bottom = 0;  // none of these: the origin
 
   jg.S_Init();

@@ -8,10 +8,8 @@
 // reads the file back and adds what it holds.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <tolvar/exchange/JwwGaibu.h>
 #include <tolvar/platform/ProgramFolder.h>
@@ -33,33 +31,26 @@ struct Extent {
   bool Empty() const { return left > right; }
 };
 
-// Calls `f` for each of the first `count` records of an entity array: the
-// array's length runs past its count.
-template <class T, class F>
-void Each(const std::vector<T>& array, std::int32_t count, F f) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) f(array[i]);
-}
-
 Extent ExtentOf(const TJGdata& jg) {
   Extent e;
   const auto ends = [&](const auto& r) { e.Add(r.x1, r.y1), e.Add(r.x2, r.y2); };
   const auto round = [&](const auto& r) { e.AddRound(r.cx, r.cy, r.cr, r.he); };
-  Each(jg.EntLine, jg.EntLineN, ends);
-  Each(jg.EntCirc, jg.EntCircN, [&](const TJwwEntCircle& c) { e.AddRound(c.cx, c.cy, c.cr, 1); });
-  Each(jg.EntArc, jg.EntArcN, round);
-  Each(jg.EntText, jg.EntTextN, [&](const TJwwEntText& t) { e.Add(t.x1, t.y1); });  // its place
-  Each(jg.EntPnt, jg.EntPntN, [&](const TJwwEntPnt& p) { e.Add(p.px, p.py); });
-  Each(jg.EntMark, jg.EntMarkN, [&](const TJwwEntMark& m) { e.Add(m.px, m.py); });
-  Each(jg.EntDim, jg.EntDimN, [&](const TJwwEntDim& d) { ends(d.lin), e.Add(d.txt.x1, d.txt.y1); });
-  Each(jg.EntBlk, jg.EntBlkN, [&](const TJwwEntBlk& b) { e.Add(b.px, b.py); });
-  Each(jg.EntSld2, jg.EntSld2N, ends);
-  Each(jg.EntSld3, jg.EntSld3N, [&](const TJwwEntSld3& s) { ends(s), e.Add(s.x3, s.y3); });
-  Each(jg.EntSld4, jg.EntSld4N,
-       [&](const TJwwEntSld4& s) { ends(s), e.Add(s.x3, s.y3), e.Add(s.x4, s.y4); });
-  Each(jg.EntSldC, jg.EntSldCN, round);
-  Each(jg.EntSldE, jg.EntSldEN, round);
-  Each(jg.EntSldO, jg.EntSldON, round);
-  Each(jg.EntSldG, jg.EntSldGN, round);
+  // Each view holds exactly the entities read of its kind.
+  for (const TJwwEntLine& l : jg.Lines()) ends(l);
+  for (const TJwwEntCircle& c : jg.Circles()) e.AddRound(c.cx, c.cy, c.cr, 1);
+  for (const TJwwEntArc& a : jg.Arcs()) round(a);
+  for (const TJwwEntText& t : jg.Texts()) e.Add(t.x1, t.y1);  // its place
+  for (const TJwwEntPnt& p : jg.Points()) e.Add(p.px, p.py);
+  for (const TJwwEntMark& m : jg.Marks()) e.Add(m.px, m.py);
+  for (const TJwwEntDim& d : jg.Dims()) ends(d.lin), e.Add(d.txt.x1, d.txt.y1);
+  for (const TJwwEntBlk& b : jg.Blocks()) e.Add(b.px, b.py);
+  for (const TJwwEntSld2& s : jg.Solids2()) ends(s);
+  for (const TJwwEntSld3& s : jg.Solids3()) ends(s), e.Add(s.x3, s.y3);
+  for (const TJwwEntSld4& s : jg.Solids4()) ends(s), e.Add(s.x3, s.y3), e.Add(s.x4, s.y4);
+  for (const TJwwEntSldC& s : jg.SolidsC()) round(s);
+  for (const TJwwEntSldC& s : jg.SolidsE()) round(s);
+  for (const TJwwEntSldD& s : jg.SolidsO()) round(s);
+  for (const TJwwEntSldD& s : jg.SolidsG()) round(s);
   return e;
 }
 

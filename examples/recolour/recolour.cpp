@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
   out.WidF = jg.WidF;          // widths written only when the host gave them
   out.CurLGrp = jg.CurLGrp;    // S_EntAll ends in the host's current layer
   out.CurLay = jg.CurLay;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntN); ++i) {
-    const std::size_t k = static_cast<std::size_t>(jg.EntNo[i].no);
-    const std::int32_t kind = jg.EntNo[i].yn;
+  for (const TJwwEntNo& entity : jg.Order()) {
+    const std::size_t k = static_cast<std::size_t>(entity.no);
+    const std::int32_t kind = entity.yn;
     if (kind == kKindLine && choice.Takes(jg.EntLine[k].att)) {
       const TJwwEntLine& l = jg.EntLine[k];
       out.A_Line(l.att, l.x1, l.y1, l.x2, l.y2);

@@ -71,9 +71,10 @@ def _candidates():
     if given:
         yield given
     here = os.path.dirname(os.path.abspath(__file__))
-    # Beside the package; an install's lib/ (lib/python3/site-packages/tolvar);
+    # Beside the package, or beside the folder it was copied into (a
+    # script's own); an install's lib/ (lib/python3/site-packages/tolvar);
     # the Windows package's bin/ (python/tolvar).
-    for folder in (here,
+    for folder in (here, os.path.dirname(here),
                    os.path.normpath(os.path.join(here, "..", "..", "..")),
                    os.path.normpath(os.path.join(here, "..", "..", "bin"))):
         for name in _NAMES:
