@@ -264,6 +264,18 @@ int tolvar_get_line(const tolvar_drawing* d, size_t index, tolvar_line* out) {
   return 0;
 }
 
+int tolvar_get_line_coordinates(const tolvar_drawing* d, size_t start, size_t count, double* out) {
+  if (!d || (!out && count > 0)) return Failed("a null argument");
+  const std::size_t lines = d->jg.Lines().size();
+  if (start > lines || count > lines - start)
+    return Failed(std::to_string(count) + " lines from line " + std::to_string(start) +
+                  " run past the end: " + std::to_string(lines) + " lines");
+  for (const TJwwEntLine& l : d->jg.Lines().subspan(start, count)) {
+    *out++ = l.x1, *out++ = l.y1, *out++ = l.x2, *out++ = l.y2;
+  }
+  return 0;
+}
+
 int tolvar_get_circle(const tolvar_drawing* d, size_t index, tolvar_circle* out) {
   if (CheckIndex(d, out, index, d ? d->jg.EntCircN : 0, "circles") != 0) return -1;
   const TJwwEntCircle& e = d->jg.EntCirc[index];

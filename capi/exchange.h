@@ -281,6 +281,13 @@ TOLVAR_API int tolvar_get_order(const tolvar_drawing* d, size_t index, int* kind
  */
 /** Line `index`. */
 TOLVAR_API int tolvar_get_line(const tolvar_drawing* d, size_t index, tolvar_line* out);
+/**
+ * The coordinates of lines `start` to `start + count - 1`, four doubles a
+ * line (x1, y1, x2, y2) into `out`, which holds 4 * `count`: a whole
+ * drawing's lines in one call. -1 when they run past the last line.
+ */
+TOLVAR_API int tolvar_get_line_coordinates(const tolvar_drawing* d, size_t start, size_t count,
+                                           double* out);
 /** Circle `index`. */
 TOLVAR_API int tolvar_get_circle(const tolvar_drawing* d, size_t index, tolvar_circle* out);
 /** Arc `index`. */

@@ -107,6 +107,15 @@ void ExpectSameModel(const TJGdata& jg, const tolvar_drawing* d) {
                                    jg.EntSldCN, jg.EntSldEN, jg.EntSldON, jg.EntSldGN};
   for (int kind = 0; kind <= 15; ++kind)
     EXPECT_EQ(tolvar_count(d, kind), static_cast<std::size_t>(counts[kind])) << "kind " << kind;
+  // Every line's coordinates at once, as the lines one by one give them.
+  std::vector<double> coordinates(4 * jg.Lines().size() + 1, -1);
+  ASSERT_EQ(tolvar_get_line_coordinates(d, 0, jg.Lines().size(), coordinates.data()), 0);
+  for (std::size_t k = 0; k < jg.Lines().size(); ++k) {
+    const TJwwEntLine& l = jg.Lines()[k];
+    EXPECT_EQ(std::vector<double>(coordinates.begin() + 4 * k, coordinates.begin() + 4 * k + 4),
+              (std::vector<double>{l.x1, l.y1, l.x2, l.y2}));
+  }
+  EXPECT_EQ(coordinates.back(), -1);  // nothing past the last
   for (std::size_t k = 0; k < static_cast<std::size_t>(jg.EntN); ++k) {
     int kind = 0;
     std::size_t of = 0;
@@ -388,6 +397,17 @@ TEST(ExchangeC, BadInputIsAnErrorThatSaysWhy) {
   tolvar_indicated_point p{};
   EXPECT_NE(tolvar_get_indicated_point(d.get(), 100, &p), 0);
   EXPECT_STREQ(tolvar_last_error(), "indicated point 100 is not 1 to 99");
+  // Coordinates up to the last line, and not one past it.
+  std::vector<double> xy(4 * (lines + 1));
+  EXPECT_EQ(tolvar_get_line_coordinates(d.get(), 1, lines - 1, xy.data()), 0);
+  EXPECT_EQ(tolvar_get_line_coordinates(d.get(), lines, 0, nullptr), 0);
+  EXPECT_NE(tolvar_get_line_coordinates(d.get(), 1, lines, xy.data()), 0);
+  EXPECT_EQ(std::string(tolvar_last_error()),
+            std::to_string(lines) +
+                " lines from line 1 run past the end: " + std::to_string(lines) + " lines");
+  EXPECT_NE(tolvar_get_line_coordinates(d.get(), lines + 1, 0, xy.data()), 0);
+  EXPECT_NE(tolvar_get_line_coordinates(d.get(), 0, SIZE_MAX, xy.data()), 0);
+  EXPECT_NE(tolvar_get_line_coordinates(d.get(), 0, 1, nullptr), 0);
   EXPECT_EQ(tolvar_count(nullptr, TOLVAR_LINE), 0u);
   EXPECT_EQ(tolvar_count(d.get(), 16), 0u);
   // A file of random bytes reads as what the reader makes of it.

@@ -199,6 +199,7 @@ for _kind, _name, _record in ((1, "tolvar_get_line", _CLine), (2, "tolvar_get_ci
                               (7, "tolvar_get_dimension", _CDimension),
                               (8, "tolvar_get_block", _CBlock)):
     _GETTERS[_kind] = (_declare(_name, _C, _P, _S, ctypes.POINTER(_record)), _record)
+_line_coordinates = _declare("tolvar_get_line_coordinates", _C, _P, _S, _S, ctypes.POINTER(_dbl))
 _get_solid = _declare("tolvar_get_solid", _C, _P, _C, _S, ctypes.POINTER(_CSolid))
 _get_solid_arc = _declare("tolvar_get_solid_arc", _C, _P, _C, _S, ctypes.POINTER(_CSolidArc))
 _writer_new = _declare("tolvar_writer_new", _P)
@@ -392,6 +393,20 @@ class TextKind:
         return "TextKind(%s)" % ", ".join("%s=%r" % (n, getattr(self, n)) for n in self.__slots__)
 
 
+class _Lines(_Entities):
+    """The line segments, in the order they were read; coordinates() gives
+    them all at once."""
+
+    def coordinates(self):
+        """Every line's (x1, y1, x2, y2), as a list of tuples, read from the
+        library in one call: the quick way through a large drawing."""
+        n = len(self)
+        buffer = (_dbl * (4 * n))()
+        _check(_line_coordinates(self._drawing._handle(), 0, n, buffer))
+        values = iter(memoryview(buffer).cast("B").cast("d").tolist())
+        return list(zip(values, values, values, values))
+
+
 class Header:
     """The drawing's header: file (the drawing's name), axis_angle,
     paper_width, paper_height, scale (16 layer groups), utf8, text_kinds
@@ -461,7 +476,7 @@ class Drawing:
     def __init__(self, handle):
         self._pointer = handle
         for name, kind in KINDS.items():
-            setattr(self, name, _Entities(self, kind))
+            setattr(self, name, (_Lines if kind == 1 else _Entities)(self, kind))
 
     def _handle(self):
         if not self._pointer:

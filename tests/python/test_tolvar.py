@@ -60,6 +60,15 @@ def test_reads_what_the_class_reads(name):
         assert header.utf8 == model["MojiCode"]
         assert drawing.current.colour == model["CurCol"]
         assert drawing.current.width == model["CurWid"]
+        assert drawing.current.font == model["CurFont"]
+        free = header.current_free_text
+        assert (free.char_width, free.char_height, free.char_depth, free.colour) == (
+            model["CurMjsW"], model["CurMjsH"], model["CurMjsD"], model["CurMjsC"])
+        assert [(k.char_width, k.char_height, k.char_depth, k.colour)
+                for _, k in sorted(header.text_kinds.items())] == [
+            (m["mw"], m["mh"], m["md"], m["col"]) for m in model["Mojisyu"]]
+        assert drawing.lines.coordinates() == [(line.x1, line.y1, line.x2, line.y2)
+                                               for line in drawing.lines]
         entities = drawing.entities
         assert len(entities) == model["EntN"] == len(drawing)
         for entity, record in zip(model["entities"], entities):
