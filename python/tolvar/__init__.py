@@ -6,14 +6,15 @@ reads back what was written::
 
     import tolvar
 
-    drawing = tolvar.read("JWC_TEMP.TXT")
+    path = tolvar.exchange_file()  # "JWC_TEMP.TXT" beside the script
+    drawing = tolvar.read(path)
     for line in drawing.lines:
         print(line.x1, line.y1, line.x2, line.y2, line.colour)
 
     writer = tolvar.Writer(drawing)
-    writer.colour(2)
+    writer.colour(drawing.current.colour)
     writer.line(0, 0, 100, 50)
-    writer.save("JWC_TEMP.TXT")
+    writer.save(path)  # always: the host takes back what the file holds
 
 The package calls Tolvar's exchange library (libtolvar_exchange_c.so, or
 tolvar_exchange.dll on Windows) through ctypes: one package serves every
