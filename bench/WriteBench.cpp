@@ -1,12 +1,16 @@
-// The exchange writer against its floor, and the memory of a whole
+// The exchange writer against its floors, and the memory of a whole
 // re-emission. S_EntAll and SaveTempFile on a generated drawing of about a
-// million entities, against a writer that formats the same lines straight
-// into one byte buffer (numbers by std::to_chars in the general form with 15
-// digits, words copied; the tokens taken apart beforehand) and saves them
-// the same way: the part no writer can skip. The same for S_EntAllp on a
-// million lines in 100,000 curves; the growth of both walks from 10^5 to
-// 10^6 entities; and the peak memory of `tolvar-exchange emit` on the large
-// drawing. Rivals run interleaved, best of seven.
+// million entities, against writers that format the same lines straight
+// into one byte buffer (words copied, the tokens taken apart beforehand) and
+// save them the same way: the part no writer can skip. Three floors, by how
+// they write a number: std::to_chars in the general form with 15 digits;
+// the shortest std::to_chars (fewer bytes, its own fast algorithm); and the
+// writer's own short-decimal path (FormatFloatText), the strongest. Each
+// ratio per run and per byte written, since the floors write other bytes.
+// The same for S_EntAllp on a million lines in 100,000 curves; the growth
+// of both walks from 10^5 to 10^6 entities; and the peak memory of
+// `tolvar-exchange emit` on the large drawing. Rivals run interleaved, best
+// of seven.
 //   bench_write [ENTITIES]   (default 1000000)
 #include <spawn.h>
 #include <sys/resource.h>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "common/FileSave.h"
+#include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "support/ExchangeGenerator.h"
@@ -59,17 +64,15 @@ double TimeWrite(TJGdata& jg, const std::u16string& out, bool polylines) {
   return Seconds(start);
 }
 
-// The lines the writer buffered, taken apart: numbers as their values,
-// words and texts as bytes in one pool, a line end after each line.
+// The lines the writer buffered, taken apart as compactly as a floor can
+// walk them: a byte a token saying what it is, the numbers' values in order,
+// the words' and texts' lengths in order with their bytes in one pool, a
+// line end after each line.
 struct Tokens {
   enum Kind : std::uint8_t { kNumber, kWord, kLineEnd };
-  struct Token {
-    Kind kind;
-    std::uint32_t length;
-    std::uint64_t at;  // in the pool
-    double value;
-  };
-  std::vector<Token> tokens;
+  std::vector<Kind> kinds;
+  std::vector<double> numbers;
+  std::vector<std::uint32_t> lengths;
   std::string pool;
 };
 
@@ -87,10 +90,11 @@ Tokens TakeApart(const TJGdata& jg) {
       double v = 0;
       const auto res = std::from_chars(word.data(), word.data() + word.size(), v);
       if (res.ec == std::errc() && res.ptr == word.data() + word.size()) {
-        t.tokens.push_back({Tokens::kNumber, 0, 0, v});
+        t.kinds.push_back(Tokens::kNumber);
+        t.numbers.push_back(v);
       } else {
-        t.tokens.push_back(
-            {Tokens::kWord, static_cast<std::uint32_t>(word.size()), t.pool.size(), 0});
+        t.kinds.push_back(Tokens::kWord);
+        t.lengths.push_back(static_cast<std::uint32_t>(word.size()));
         t.pool += word;
       }
       i = j + 1;
@@ -98,35 +102,58 @@ Tokens TakeApart(const TJGdata& jg) {
     if (quote != std::u16string::npos) {
       // The text, as many bytes as UTF-8 gives it about.
       const std::string text = "\"" + std::string(2 * (line.size() - quote - 1), 'x');
-      t.tokens.push_back(
-          {Tokens::kWord, static_cast<std::uint32_t>(text.size()), t.pool.size(), 0});
+      t.kinds.push_back(Tokens::kWord);
+      t.lengths.push_back(static_cast<std::uint32_t>(text.size()));
       t.pool += text;
     }
-    t.tokens.push_back({Tokens::kLineEnd, 0, 0, 0});
+    t.kinds.push_back(Tokens::kLineEnd);
   }
   return t;
 }
 
-double TimeFloor(const Tokens& t, const std::u16string& out, std::size_t* bytesWritten) {
+// How a floor writes a number.
+enum class Numbers { kGeneral15, kShortest, kShortDecimal };
+constexpr Numbers kFloors[] = {Numbers::kGeneral15, Numbers::kShortest, Numbers::kShortDecimal};
+const char* const kFloorNames[] = {"to_chars general 15", "to_chars shortest",
+                                   "short-decimal path"};
+
+char* WriteNumber(Numbers how, double value, char* buffer) {
+  switch (how) {
+    case Numbers::kGeneral15:
+      return std::to_chars(buffer, buffer + kNumberTextMax, value, std::chars_format::general, 15)
+          .ptr;
+    case Numbers::kShortest:
+      return std::to_chars(buffer, buffer + kNumberTextMax, value).ptr;
+    case Numbers::kShortDecimal:
+      return buffer + FormatFloatText(value, buffer);
+  }
+  return buffer;
+}
+
+double TimeFloor(const Tokens& t, const std::u16string& out, std::size_t* bytesWritten,
+                 Numbers how = Numbers::kGeneral15) {
   const auto start = std::chrono::steady_clock::now();
   std::string bytes = "\xEF\xBB\xBF";
-  bytes.reserve(t.pool.size() + t.tokens.size() * 12);
+  bytes.reserve(t.pool.size() + t.kinds.size() * 12);
   bool first = true;
-  char buffer[32];
-  for (const Tokens::Token& token : t.tokens) {
-    if (token.kind == Tokens::kLineEnd) {
+  char buffer[kNumberTextMax];
+  const double* number = t.numbers.data();
+  const std::uint32_t* length = t.lengths.data();
+  const char* word = t.pool.data();
+  for (const Tokens::Kind kind : t.kinds) {
+    if (kind == Tokens::kLineEnd) {
       bytes += "\r\n";
       first = true;
       continue;
     }
     if (!first) bytes += ' ';
     first = false;
-    if (token.kind == Tokens::kNumber)
-      bytes.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, token.value,
-                                         std::chars_format::general, 15)
-                               .ptr);
-    else
-      bytes.append(t.pool, token.at, token.length);
+    if (kind == Tokens::kNumber) {
+      bytes.append(buffer, WriteNumber(how, *number++, buffer));
+    } else {
+      bytes.append(word, *length);
+      word += *length++;
+    }
   }
   ReplaceFileAtomically(out, bytes);
   *bytesWritten = bytes.size();
@@ -228,30 +255,44 @@ int main(int argc, char** argv) {
   TimeWrite(*curves, out, true);
   const Tokens curveTokens = TakeApart(*curves);
 
-  double all = 1e30, floor = 1e30, allSmall = 1e30, allp = 1e30, floorP = 1e30, allpSmall = 1e30;
-  std::size_t bytes = 0, floorBytes = 0;
+  double all = 1e30, allSmall = 1e30, allp = 1e30, floorP = 1e30, allpSmall = 1e30;
+  double floors[3] = {1e30, 1e30, 1e30};
+  std::size_t bytes = 0, floorBytes[3] = {0, 0, 0};
   for (int run = 0; run < kRuns; ++run) {
     all = std::min(all, TimeWrite(*big, out, false));
     bytes = fs::file_size(fs::path(out));
-    floor = std::min(floor, TimeFloor(bigTokens, out, &floorBytes));
+    for (int f = 0; f < 3; ++f)
+      floors[f] = std::min(floors[f], TimeFloor(bigTokens, out, &floorBytes[f], kFloors[f]));
     allSmall = std::min(allSmall, TimeWrite(*small, out, false));
     allp = std::min(allp, TimeWrite(*curves, out, true));
     std::size_t ignored;
-    floorP = std::min(floorP, TimeFloor(curveTokens, out, &ignored));
+    floorP = std::min(floorP, TimeFloor(curveTokens, out, &ignored, Numbers::kShortDecimal));
     allpSmall = std::min(allpSmall, TimeWrite(*fewCurves, out, true));
   }
 
   const double mb = static_cast<double>(bytes) / 1e6;
   std::printf("S_EntAll+save          %d entities, %.1f MB: %.3f s  %.1f MB/s  %.0f entities/s\n",
               big->EntN, mb, all, mb / all, big->EntN / all);
-  std::printf(
-      "floor                  %.3f s  (the same lines into one byte buffer, %.1f MB, "
-      "numbers by std::to_chars, saved alike)\n",
-      floor, static_cast<double>(floorBytes) / 1e6);
-  Goal("S_EntAll+save/floor", all / floor, 1.0);
+  // Per byte: the writer's seconds a byte over the floor's.
+  const double perByte = all / static_cast<double>(bytes);
+  int strongest = 0;
+  for (int f = 0; f < 3; ++f) {
+    const double floorPerByte = floors[f] / static_cast<double>(floorBytes[f]);
+    std::printf(
+        "floor, %-20s %.3f s, %.1f MB (the same lines into one byte buffer, saved alike): "
+        "writer/floor %.2f a run, %.2f a byte\n",
+        kFloorNames[f], floors[f], static_cast<double>(floorBytes[f]) / 1e6, all / floors[f],
+        perByte / floorPerByte);
+    if (floorPerByte < floors[strongest] / static_cast<double>(floorBytes[strongest]))
+      strongest = f;
+  }
+  std::printf("the strongest floor a byte: %s\n", kFloorNames[strongest]);
+  Goal("S_EntAll+save/strongest floor, a byte",
+       perByte / (floors[strongest] / static_cast<double>(floorBytes[strongest])), 1.0);
   std::printf("S_EntAllp+save         %d lines in %lld curves: %.3f s  %.0f entities/s\n",
               curves->EntN, static_cast<long long>(n / 10), allp, curves->EntN / allp);
-  std::printf("floor                  %.3f s  (the same polyline lines)\n", floorP);
+  std::printf("floor                  %.3f s  (the same polyline lines, the short-decimal path)\n",
+              floorP);
   Goal("S_EntAllp+save/floor", allp / floorP, 1.0);
   Goal("growth S_EntAll", all / allSmall, 10.5);
   Goal("growth S_EntAllp", allp / allpSmall, 10.5);
