@@ -324,6 +324,20 @@ class VisitorSink : public LineSink {
 
 }  // namespace
 
+std::size_t MarkLengthOf(TextEncoding encoding) {
+  return MarkLength(encoding);
+}
+
+std::size_t LastLineEndOf(std::string_view bytes, std::size_t begin, TextEncoding encoding) {
+  return LastLineEnd(bytes, begin, encoding);
+}
+
+void VisitLinesOfBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink) {
+  Narrowed narrowed;
+  std::u16string widened;
+  VisitBlock(bytes, encoding, sink, narrowed, widened);
+}
+
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink) {
   detected = TextEncoding::Ansi;
   if (path.empty()) return false;

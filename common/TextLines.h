@@ -31,6 +31,18 @@ class LineSink {
   virtual void Progress(long long taken, long long size) = 0;
 };
 
+// The pieces of the pipeline, for a reader that cuts a file into blocks of
+// its own (several at once): the length of the byte-order mark of an
+// encoding; the end of the last complete line of bytes[begin, size), just
+// after a line end, never between the CR and the LF of one nor inside a
+// character (npos when there is none); and the lines of a block of complete
+// lines (the file's last block may end without a line end), handed to the
+// sink as ForEachFileLine hands them. Cut at such ends, a file's blocks give
+// the same lines wherever the cuts fall.
+std::size_t MarkLengthOf(TextEncoding encoding);
+std::size_t LastLineEndOf(std::string_view bytes, std::size_t begin, TextEncoding encoding);
+void VisitLinesOfBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink);
+
 // Reads a whole file and hands its lines to the sink. False when the file is
 // missing or unreadable.
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink);

@@ -45,6 +45,15 @@ class TJGdata::FieldsOf {
   // Whether field 0 may hold an equals sign (and so "file="): only when
   // splitting ended while field 0 was being read.
   bool FirstMayHoldEquals() const { return firstUnsplit_; }
+  // The fields of a line split elsewhere (the parallel reader's threads):
+  // field k holds the `length[k]` units at `base + at[k]`, with the
+  // read-ahead R needs after each.
+  void Adopt(const Char* base, const std::uint32_t* at, const std::uint32_t* length, int count,
+             bool firstUnsplit) {
+    for (int k = 0; k < count; ++k) start_[k] = base + at[k], end_[k] = start_[k] + length[k];
+    n = count;
+    firstUnsplit_ = firstUnsplit;
+  }
 
  private:
   // `out` may be the line's own storage: it never runs ahead of the reading.

@@ -18,6 +18,9 @@
 #include "tolvar/exchange/SharedText.h"
 
 class LineSink;  // the reader's end of the line pipeline, common/TextLines.h
+namespace jww {
+struct ParsedPiece;  // a piece of the file read on a thread, exchange/JwwParallelRead.cpp
+}
 
 /// An indicated point: a point the user gave the host before starting the
 /// transformation ("hp" lines), kept in TJGdata::IPoints by its number.
@@ -506,6 +509,11 @@ class TJGdata {
   bool OpenTempFile(const std::u16string& fn, std::u16string& reason);
   /// The same reading, from the bytes of an exchange file in memory.
   bool OpenTempBytes(std::string_view bytes);
+  /// How many threads OpenTempFile reads a large file on (from about a
+  /// megabyte): 0, the default, as many as help on this machine; 1 reads on
+  /// the calling thread alone, for a caller that must start no thread.
+  /// Every count gives the same model.
+  void SetReadThreads(std::int32_t threads);
 
   /// The fields of one line as the reader splits it, of UTF-16 text or of a
   /// line of ASCII bytes (the reader's own, defined in exchange/JwwFields.h).
@@ -821,11 +829,24 @@ class TJGdata {
   void ParseLine(Fields& fields, std::u16string_view line);
   void ParseLine(Fields& fields, std::span<char16_t> line);
   class Sink;  // the reader's lines, exchange/JwwReader.cpp
+  // The parallel reader (exchange/JwwParallelRead.cpp): what a thread made
+  // of a piece of the file, applied in file order.
+  bool ReadFileInParallel(const std::u16string& fn, TextEncoding& detected, int threads);
+  int ReadThreadsFor(const std::u16string& fn) const;
+  bool ReadGuarded(const std::function<bool()>& read, const TextEncoding& detected);
+  static constexpr int kMostReadThreads = 8;
+  void ApplyParsed(const jww::ParsedPiece& piece, FieldsOf<char>& ascii, Fields& wide);
+  std::int32_t readThreads_ = 0;
+  // From how many bytes a file is read in parallel, and in windows of how
+  // many bytes (the tests make both small).
+  long long parallelFrom_ = 1 << 20;
+  std::size_t readWindow_ = std::size_t{4} << 20;
   bool ReadLines(const std::function<bool(LineSink&)>& source, const TextEncoding& detected);
   // A line of ASCII straight from its bytes (kLineReadAhead readable after
   // it): a line of numbers read as it is scanned, any other line split
   // where it lies.
   void ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line);
+  void ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line);
   bool ParseNumberLine(const char* p, const char* end);
   template <class Char>
   void ApplyLine(const FieldsOf<Char>& f);

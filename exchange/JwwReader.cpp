@@ -1,13 +1,17 @@
 // Reading the exchange file: the file, the splitting into fields, and the
 // classification of every line in its fixed order.
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <type_traits>
 
 #include "common/TextFile.h"
 #include "common/TextLines.h"
 #include "exchange/JwwFields.h"
+#include "exchange/JwwLinesScan.h"
 #include "exchange/JwwReserve.h"
+#include "platform/Services.h"
 
 static_assert(kLineReadAhead >= kDecimalReadAhead);
 
@@ -145,7 +149,26 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, TextEncoding& detected) {
   detected = TextEncoding::Ansi;
   MojiCode = false;
   if (!SafeFileExists(fn)) return false;
+  const int threads = ReadThreadsFor(fn);
+  if (threads > 1)
+    return ReadGuarded([&] { return ReadFileInParallel(fn, detected, threads); }, detected);
   return ReadLines([&](LineSink& sink) { return ForEachFileLine(fn, detected, sink); }, detected);
+}
+
+// The threads that help to read the file: one for a small file or when the
+// caller asked for one; else as many as asked, or those of the machine up
+// to the count beyond which another brings little (measured).
+int TJGdata::ReadThreadsFor(const std::u16string& fn) const {
+  if (readThreads_ == 1) return 1;
+  platform::Files& files = *platform::Current().files;
+  const platform::FileHandle file = files.OpenRead(fn);
+  if (file == platform::kNoFile) return 1;
+  const long long size = files.SizeOf(file);
+  files.Close(file);
+  if (size >= 0 && size < parallelFrom_) return 1;
+  if (readThreads_ > 1) return readThreads_;
+  const int machine = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(machine, 1, kMostReadThreads);
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& reason) {
@@ -189,11 +212,19 @@ class TJGdata::Sink : public LineSink {
 
 bool TJGdata::ReadLines(const std::function<bool(LineSink&)>& source,
                         const TextEncoding& detected) {
+  return ReadGuarded(
+      [&] {
+        Sink sink(*this);
+        return source(sink);
+      },
+      detected);
+}
+
+bool TJGdata::ReadGuarded(const std::function<bool()>& read, const TextEncoding& detected) {
   try {
-    Sink sink(*this);
-    const bool read = source(sink);
-    if (read && detected == TextEncoding::Utf8) MojiCode = true;
-    return read;
+    const bool done = read();
+    if (done && detected == TextEncoding::Utf8) MojiCode = true;
+    return done;
   } catch (const std::bad_alloc&) {
     // Too large for the memory at hand: nothing half read stays.
     DataFree();
@@ -230,12 +261,24 @@ bool StartsLikeNumber(char c) {
 
 }  // namespace
 
+jww::NumberLine jww::ScanAsciiLine(const char* p, const char* const end, double (&v)[4]) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p == end) return NumberLine::kNothing;  // a line of blanks holds nothing
+  if (!StartsLikeNumber(*p)) return NumberLine::kOther;
+  return ScanNumberLine(p, end, v);
+}
+
 void TJGdata::ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
   if (p == end) return;  // a line of blanks holds nothing
   if (StartsLikeNumber(*p) && ParseNumberLine(p, end)) return;
+  ParseSplitAsciiLine(fields, line);
+}
+
+// A line of ASCII that is not all numbers, split where it lies.
+void TJGdata::ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
   fields.SplitInPlace(line);
   if (fields.n == 1 && fields[0].empty()) return;
   ApplyLine(fields);
@@ -245,20 +288,26 @@ void TJGdata::ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
 // fields, and nothing otherwise. Its plain decimals are read as they are
 // scanned; false when something else turns up (then the line is split).
 bool TJGdata::ParseNumberLine(const char* p, const char* const end) {
-  double v[4] = {0, 0, 0, 0};
+  double v[4];
+  const jww::NumberLine line = jww::ScanNumberLine(p, end, v);
+  if (line == jww::NumberLine::kSegment) ReadSegment(v[0], v[1], v[2], v[3]);
+  return line != jww::NumberLine::kOther;
+}
+
+jww::NumberLine jww::ScanNumberLine(const char* p, const char* const end, double (&v)[4]) {
+  v[0] = v[1] = v[2] = v[3] = 0;
   int count = 0;
   for (;;) {
-    if (count == 4) return true;  // a fifth field: no segment
+    if (count == 4) return NumberLine::kNothing;  // a fifth field: no segment
     const char* after = ScanDecimal(p, end, v[count]);
-    if (!after || (after < end && *after != ' ' && *after != '\t')) return false;
+    if (!after || (after < end && *after != ' ' && *after != '\t')) return NumberLine::kOther;
     ++count;
     p = after;
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     if (p == end) {
       // Blanks after the last value open one more field, empty, and it counts.
       const int n = count + (p > after ? 1 : 0);
-      if (n == 4) ReadSegment(v[0], v[1], v[2], v[3]);
-      return true;
+      return n == 4 ? NumberLine::kSegment : NumberLine::kNothing;
     }
   }
 }

@@ -16,6 +16,13 @@ struct TJGdataProbe {
   std::int32_t NormLtp(std::int32_t t) const { return jg.NormLtp(t); }
   static std::int32_t ColRGB(std::int32_t c) { return TJGdata::ColRGB(c); }
   void AddEntNo(std::int32_t yn, std::int32_t no) { jg.AddEntNo(yn, no); }
+  // Files of any size read on `threads` threads, in windows of `window`
+  // bytes.
+  void ReadInWindows(std::size_t window, int threads) {
+    jg.parallelFrom_ = 0;
+    jg.readWindow_ = window;
+    jg.SetReadThreads(threads);
+  }
 
   std::int32_t LGrp() const { return jg.w_LGrp; }
   std::int32_t Lay() const { return jg.w_Lay; }

@@ -56,6 +56,7 @@ char16_t* Cp932Iconv::DecodeRun(std::string_view bytes, char16_t* o) {
     for (std::size_t k = 0; k < bytes.size(); ++k) *o++ = 0xFFFD;
     return o;
   }
+  const std::lock_guard<std::mutex> using_(toUtf16Use_);
   iconv(toUtf16_, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
@@ -86,6 +87,7 @@ std::string Cp932Iconv::Encode(std::u16string_view text) {
     out.resize(text.size());
     return out;
   }
+  const std::lock_guard<std::mutex> using_(fromUtf16Use_);
   iconv(fromUtf16_, nullptr, nullptr, nullptr, nullptr);
   char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
   std::size_t inLeft = text.size() * 2;

@@ -3,11 +3,14 @@
 
 #include <iconv.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+// Safe to call from several threads at once: a converter keeps state
+// between calls, so each is used by one thread at a time.
 class Cp932Iconv {
  public:
   Cp932Iconv();
@@ -25,6 +28,7 @@ class Cp932Iconv {
   char16_t* DecodeRun(std::string_view bytes, char16_t* out);
   iconv_t toUtf16_;
   iconv_t fromUtf16_;
+  std::mutex toUtf16Use_, fromUtf16Use_;
 };
 
 }  // namespace platform

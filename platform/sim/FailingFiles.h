@@ -14,6 +14,7 @@ class FailingFiles : public ForwardingFiles {
   // temporary folder, as in a folder that refuses new files. Update: opening the file
   // itself to write it in place. Journal: no temporary folder of the user's
   // own. OutOfMemory: reading throws std::bad_alloc, as an allocation would.
+  // Read: reading fails, as a bad disk does.
   enum class Step {
     None,
     Create,
@@ -24,7 +25,8 @@ class FailingFiles : public ForwardingFiles {
     Replace,
     Update,
     Journal,
-    OutOfMemory
+    OutOfMemory,
+    Read
   };
 
   // The step works `after` times, then fails `times` times, then works
@@ -39,6 +41,7 @@ class FailingFiles : public ForwardingFiles {
   }
   long long Read(FileHandle file, char* data, std::size_t size) override {
     if (Fails(Step::OutOfMemory)) throw std::bad_alloc();
+    if (Fails(Step::Read)) return -1;
     return real_.Read(file, data, size);
   }
   FileHandle CreateNew(const std::u16string& path, bool privateToUser) override {

@@ -1,0 +1,21 @@
+// The part of reading a line that needs nothing of the model: whether a line
+// of ASCII is a segment (and its four numbers), holds nothing, or must be
+// split and classified. The one-thread reader calls it on each line; the
+// parallel reader on many lines at once, before the model sees them.
+#pragma once
+
+namespace jww {
+
+enum class NumberLine {
+  kSegment,  // four numbers: a line segment (or a dimension's line)
+  kNothing,  // blanks alone, or numbers that are no segment
+  kOther,    // anything else: split it and try every row
+};
+
+// A line that starts like a number, from its first unit that is no blank;
+// `v` holds the four numbers of a segment.
+NumberLine ScanNumberLine(const char* p, const char* end, double (&v)[4]);
+// Any line of ASCII; `end` has the reader's read-ahead after it.
+NumberLine ScanAsciiLine(const char* p, const char* end, double (&v)[4]);
+
+}  // namespace jww

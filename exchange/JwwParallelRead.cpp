@@ -1,0 +1,338 @@
+// The exchange file read on several threads, into exactly the model the
+// one-thread reader makes. The file is taken a window at a time and each
+// window is cut at line ends into pieces; on a thread of its own each piece
+// is split into lines and decoded, its segments' numbers read and every
+// other line set aside as it stands: nothing of that needs the model. Then,
+// on the calling thread and in file order, the segments are stored and the
+// other lines read as the one-thread reader reads them, while the threads
+// already work on the next window. Reading a segment is the bulk of the
+// work; storing it, and the state every line depends on (the working
+// attributes, curves, dimensions, blocks), stay in order.
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "common/TextFile.h"
+#include "common/TextLines.h"
+#include "exchange/JwwFields.h"
+#include "exchange/JwwLinesScan.h"
+#include "exchange/JwwReserve.h"
+#include "platform/Services.h"
+
+// What a thread made of one piece, in file order: a kind a line that
+// counts, the four numbers of each segment, and the fields of every other
+// line as the reader splits them, copied with the read-ahead after them (a
+// count, whether field 0 may hold "=", and where each field lies and how
+// long it is).
+struct jww::ParsedPiece {
+  enum Kind : std::uint8_t { kSegment, kAsciiFields, kWideFields };
+  std::vector<Kind> kinds;
+  std::vector<double> numbers;
+  std::vector<std::uint32_t> fields;
+  std::string ascii;
+  std::u16string wide;
+  bool failed = false;
+
+  void Clear() {
+    kinds.clear(), numbers.clear(), fields.clear(), ascii.clear(), wide.clear();
+    failed = false;
+  }
+  // Room to read ahead after the last field.
+  void Close() {
+    ascii.append(kDecimalReadAhead, '\0');
+    wide.append(kDecimalReadAhead, u'\0');
+  }
+};
+
+namespace {
+
+using Piece = jww::ParsedPiece;
+
+// The lines of a piece as the pipeline hands them, recorded.
+class Recorder : public LineSink {
+ public:
+  explicit Recorder(Piece& piece) : piece_(piece) {}
+
+  bool TakeAscii(std::span<char> line) override {
+    double v[4];
+    switch (jww::ScanAsciiLine(line.data(), line.data() + line.size(), v)) {
+      case jww::NumberLine::kSegment:
+        piece_.kinds.push_back(Piece::kSegment);
+        piece_.numbers.insert(piece_.numbers.end(), v, v + 4);
+        return true;
+      case jww::NumberLine::kNothing:
+        return true;
+      case jww::NumberLine::kOther:
+        break;
+    }
+    ascii_.Split(std::string_view(line.data(), line.size()));
+    Keep(ascii_, Piece::kAsciiFields, piece_.ascii);
+    return true;
+  }
+  void Take(std::span<char16_t> line) override {
+    wide_.Split(std::u16string_view(line.data(), line.size()));
+    Keep(wide_, Piece::kWideFields, piece_.wide);
+  }
+  void Progress(long long, long long) override {}
+
+ private:
+  template <class Char>
+  void Keep(const TJGdata::FieldsOf<Char>& f, Piece::Kind kind, std::basic_string<Char>& pool) {
+    if (f.n == 1 && f[0].empty()) return;  // nothing in the line
+    piece_.kinds.push_back(kind);
+    piece_.fields.push_back(static_cast<std::uint32_t>(f.n));
+    piece_.fields.push_back(f.FirstMayHoldEquals() ? 1 : 0);
+    const std::size_t places = piece_.fields.size();
+    piece_.fields.resize(places + 2 * static_cast<std::size_t>(f.n));
+    for (int k = 0; k < f.n; ++k) {
+      piece_.fields[places + k] = static_cast<std::uint32_t>(pool.size());
+      piece_.fields[places + f.n + k] = static_cast<std::uint32_t>(f[k].size());
+      pool.append(f[k]);
+    }
+  }
+  Piece& piece_;
+  TJGdata::FieldsOf<char> ascii_;
+  TJGdata::Fields wide_;
+};
+
+// Threads that run the jobs 0 to count - 1 of one batch at a time.
+class Workers {
+ public:
+  explicit Workers(int threads) {
+    for (int k = 0; k < threads; ++k) threads_.emplace_back([this] { Run(); });
+  }
+  ~Workers() {
+    {
+      const std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  void Start(int count, std::function<void(int)> job) {
+    {
+      const std::lock_guard<std::mutex> lock(m_);
+      job_ = std::move(job);
+      count_ = count, next_ = 0, pending_ = count;
+    }
+    wake_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(m_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || next_ < count_; });
+      if (stop_) return;
+      const int k = next_++;
+      lock.unlock();
+      job_(k);
+      lock.lock();
+      if (--pending_ == 0) done_.notify_all();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  std::function<void(int)> job_;
+  int count_ = 0, next_ = 0, pending_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// A window of the file: its bytes (with the reader's read-ahead after
+// them), the complete lines [begin, cut) to read, the pieces they were cut
+// into and what the threads made of each.
+struct Window {
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0, size = 0, begin = 0, cut = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  std::vector<Piece> pieces;
+  long long taken = 0;  // bytes of the file read up to the end of this window
+  bool last = false;
+
+  void Hold(std::size_t wanted) {
+    if (wanted <= capacity) return;
+    std::unique_ptr<char[]> grown(new char[wanted + kLineReadAhead]);
+    if (size) std::memcpy(grown.get(), bytes.get(), size);
+    bytes = std::move(grown);
+    capacity = wanted;
+  }
+};
+
+// Cuts the lines [begin, cut) of a window at line ends into at most `count`
+// pieces of about equal size.
+void CutIntoPieces(Window& w, int count, TextEncoding encoding) {
+  w.ranges.clear();
+  std::size_t from = w.begin;
+  for (int k = 1; k <= count && from < w.cut; ++k) {
+    std::size_t to = w.cut;
+    if (k < count) {
+      const std::size_t target = w.begin + (w.cut - w.begin) * static_cast<std::size_t>(k) / count;
+      to = LastLineEndOf(std::string_view(w.bytes.get(), target), from, encoding);
+      if (to == std::string_view::npos || to <= from) continue;
+    }
+    w.ranges.emplace_back(from, to);
+    from = to;
+  }
+  if (w.pieces.size() < w.ranges.size()) w.pieces.resize(w.ranges.size());
+}
+
+}  // namespace
+
+void TJGdata::SetReadThreads(std::int32_t threads) {
+  readThreads_ = threads < 0 ? 0 : threads;
+}
+
+void TJGdata::ApplyParsed(const Piece& piece, FieldsOf<char>& ascii, Fields& wide) {
+  const double* v = piece.numbers.data();
+  const std::uint32_t* f = piece.fields.data();
+  auto adopt = [&f](auto& fields, const auto* pool) {
+    const int n = static_cast<int>(f[0]);
+    fields.Adopt(pool, f + 2, f + 2 + n, n, f[1] != 0);
+    f += 2 + 2 * n;
+  };
+  for (const Piece::Kind kind : piece.kinds) {
+    switch (kind) {
+      case Piece::kSegment:
+        ReadSegment(v[0], v[1], v[2], v[3]);
+        v += 4;
+        break;
+      case Piece::kAsciiFields:
+        adopt(ascii, piece.ascii.data());
+        ApplyLine(ascii);
+        break;
+      case Piece::kWideFields:
+        adopt(wide, piece.wide.data());
+        ApplyLine(wide);
+        break;
+    }
+  }
+}
+
+bool TJGdata::ReadFileInParallel(const std::u16string& fn, TextEncoding& detected, int threads) {
+  platform::Files& files = *platform::Current().files;
+  const platform::FileHandle file = files.OpenRead(fn);
+  if (file == platform::kNoFile) return false;
+  struct Closer {
+    platform::Files& files;
+    platform::FileHandle file;
+    ~Closer() { files.Close(file); }
+  } closer{files, file};
+  const long long size = files.SizeOf(file);
+
+  // The windows outlive the threads that work on them.
+  Window windows[2];
+  Workers workers(threads);
+  jww::Reserve reserve(*this);
+  FieldsOf<char> asciiFields;
+  Fields wideFields;
+  bool markSeen = false, end = false;
+  long long taken = 0;
+  const std::size_t step = readWindow_ > 0 ? readWindow_ : 1;
+
+  // Fills `w` with the bytes `carry` left by the window before and as much
+  // of the file as a window takes, up to its last complete line (more when
+  // no line ends in it). False when the file cannot be read.
+  auto fill = [&](Window& w, const char* carry, std::size_t carried) {
+    w.size = w.begin = 0;
+    w.Hold(carried + step);
+    if (carried) std::memmove(w.bytes.get(), carry, carried);
+    w.size = carried;
+    for (;;) {
+      while (!end && w.size < w.capacity) {
+        const long long got = files.Read(file, w.bytes.get() + w.size, w.capacity - w.size);
+        if (got < 0) return false;
+        taken += got;
+        w.size += static_cast<std::size_t>(got);
+        end = got == 0;
+      }
+      std::memset(w.bytes.get() + w.size, 0, kLineReadAhead);
+      const std::string_view view(w.bytes.get(), w.size);
+      if (!markSeen) {
+        if (w.size < 3 && !end) {
+          w.Hold(2 * w.capacity);
+          continue;
+        }
+        // The mark is skipped in the first window alone.
+        detected = EncodingOfBytes(view);
+        w.begin = std::min(MarkLengthOf(detected), w.size);
+        markSeen = true;
+      }
+      w.cut = end ? w.size : LastLineEndOf(view, w.begin, detected);
+      if (w.cut != std::string_view::npos && w.cut > w.begin) break;
+      if (end) {
+        w.cut = w.begin;  // nothing but the mark
+        break;
+      }
+      // A line longer than the window: room for more of it.
+      w.Hold(2 * w.capacity);
+    }
+    w.taken = taken;
+    w.last = end && w.cut == w.size;
+    return true;
+  };
+  auto parse = [&](Window& w) {
+    CutIntoPieces(w, threads, detected);
+    const TextEncoding encoding = detected;
+    workers.Start(static_cast<int>(w.ranges.size()), [&w, encoding](int k) {
+      Piece& piece = w.pieces[static_cast<std::size_t>(k)];
+      piece.Clear();
+      try {
+        Recorder recorder(piece);
+        const auto [from, to] = w.ranges[static_cast<std::size_t>(k)];
+        VisitLinesOfBlock(std::span<char>(w.bytes.get() + from, to - from), encoding, recorder);
+        piece.Close();
+      } catch (...) {
+        piece.failed = true;
+      }
+    });
+  };
+  auto failed = [](const Window& w) {
+    for (std::size_t k = 0; k < w.ranges.size(); ++k)
+      if (w.pieces[k].failed) return true;
+    return false;
+  };
+
+  if (!fill(windows[0], nullptr, 0)) return false;
+  parse(windows[0]);
+  workers.Wait();
+  for (int current = 0;; current = 1 - current) {
+    Window& w = windows[current];
+    Window& next = windows[1 - current];
+    if (failed(w)) throw std::bad_alloc();
+    const bool more = !w.last;
+    // The next window is read and parsed while this one is applied; what
+    // was read before a failing read is kept, as the one-thread reader
+    // keeps it.
+    bool readable = true;
+    if (more) {
+      readable = fill(next, w.bytes.get() + w.cut, w.size - w.cut);
+      if (readable) parse(next);
+    }
+    try {
+      for (std::size_t k = 0; k < w.ranges.size(); ++k)
+        ApplyParsed(w.pieces[k], asciiFields, wideFields);
+      reserve.Progress(w.taken, size);
+    } catch (...) {
+      if (more && readable) workers.Wait();
+      throw;
+    }
+    if (!readable) return false;
+    if (!more) return true;
+    workers.Wait();
+  }
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/FileSave.h"
+#include "common/TextFile.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/Services.h"
+#include "platform/sim/FailingFiles.h"
+#include "support/ExchangeGenerator.h"
+#include "support/ExchangeJson.h"
+#include "tests/ExchangeProbe.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything the reader leaves, the arrays' lengths and the encoding too.
+std::string ModelOf(const TJGdata& jg) {
+  std::string model = ExchangeToJson(jg);
+  for (std::size_t length :
+       {jg.EntNo.size(), jg.EntLine.size(), jg.EntCirc.size(), jg.EntArc.size(), jg.EntText.size(),
+        jg.EntPnt.size(), jg.EntMark.size(), jg.EntDim.size(), jg.EntBlk.size(), jg.EntSld2.size(),
+        jg.EntSld3.size(), jg.EntSld4.size(), jg.EntSldC.size(), jg.EntSldE.size(),
+        jg.EntSldO.size(), jg.EntSldG.size()})
+    model += " " + std::to_string(length);
+  return model + (jg.MojiCode ? " utf8" : " other");
+}
+
+std::string ReadOnOneThread(const std::u16string& file) {
+  TJGdata jg;
+  jg.SetReadThreads(1);
+  EXPECT_TRUE(jg.OpenTempFile(file));
+  return ModelOf(jg);
+}
+
+std::string ReadInWindows(const std::u16string& file, std::size_t window, int threads) {
+  TJGdata jg;
+  TJGdataProbe(jg).ReadInWindows(window, threads);
+  EXPECT_TRUE(jg.OpenTempFile(file));
+  return ModelOf(jg);
+}
+
+// Windows of one byte give every line a window of its own (a window grows
+// to its first line end); the others cut the lines of a window into pieces
+// at many places.
+void ExpectTheOneThreadModel(const std::u16string& file, const std::vector<std::size_t>& windows) {
+  const std::string expected = ReadOnOneThread(file);
+  for (std::size_t window : windows)
+    for (int threads : {2, 3, 8}) {
+      SCOPED_TRACE("window " + std::to_string(window) + ", " + std::to_string(threads) +
+                   " threads");
+      EXPECT_EQ(ReadInWindows(file, window, threads), expected);
+    }
+}
+
+TEST(JwwParallelRead, EveryFixtureGivesTheOneThreadModel) {
+  for (const char* name : {"every-line-kind.txt", "two-layers-cp932.txt", "empty-drawing.txt",
+                           "every-line-kind.emitted.txt", "every-line-kind.emitted-p.txt"}) {
+    SCOPED_TRACE(name);
+    ExpectTheOneThreadModel((fs::path(TOLVAR_TEST_DATA) / name).u16string(),
+                            {1, 2, 7, 64, 1 << 16});
+  }
+}
+
+TEST(JwwParallelRead, GeneratedDrawingsInEveryEncodingGiveTheOneThreadModel) {
+  TempFolder folder;
+  const GeneratedExchange g = GenerateExchange(4000, 3);
+  for (const TextEncoding encoding :
+       {TextEncoding::Utf8, TextEncoding::Ansi, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    SCOPED_TRACE("encoding " + std::to_string(static_cast<int>(encoding)));
+    const std::u16string file = folder.File(u"drawing.txt");
+    ASSERT_TRUE(SaveTextLines(file, g.lines, encoding));
+    ExpectTheOneThreadModel(file, {1, 100, 4093, 1 << 16, 1 << 22});
+  }
+}
+
+// Line ends of every kind, a CR LF cut by a window's edge, a last line with
+// no line end, lines of blanks and of numbers that are no segment, texts
+// beyond ASCII between segments: cut at every byte of the file.
+TEST(JwwParallelRead, EveryCutOfASmallFileGivesTheOneThreadModel) {
+  TempFolder folder;
+  const std::string bytes =
+      "lg2\r\nly5\nlc3\r0 0 10 0\r\n\r\n   \r\n1 2 3\r\n1 2 3 4 5\n"
+      "ch 1 1 1 0 \"\xE5\xA3\x81\r\n0 0 1 1 \r\npl\n0 0 1 0\n1 0 1 1\n#\r\n"
+      "ci 5 5 2\r\nch 0 0 1 0 \"text\r\n\r\r\n\n2 2 3 3";
+  for (const std::string& prefix : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    SCOPED_TRACE(prefix.empty() ? "no mark" : "UTF-8 mark");
+    const std::u16string file = folder.File(u"small.txt");
+    WriteBytes(fs::path(file), prefix + bytes);
+    std::vector<std::size_t> windows;
+    for (std::size_t w = 1; w <= bytes.size() + 4; ++w) windows.push_back(w);
+    ExpectTheOneThreadModel(file, windows);
+  }
+}
+
+// Running out of memory, or a read that fails, at the first read or in the
+// middle of the file, ends the parallel read as it ends the one-thread read.
+TEST(JwwParallelRead, FailuresEndTheReadAsOnOneThread) {
+  const std::u16string file = (fs::path(TOLVAR_TEST_DATA) / "every-line-kind.txt").u16string();
+  using Step = platform::sim::FailingFiles::Step;
+  for (const Step step : {Step::OutOfMemory, Step::Read}) {
+    for (int after : {0, 5}) {
+      SCOPED_TRACE(std::string(step == Step::Read ? "the read fails" : "memory runs out") +
+                   " after " + std::to_string(after) + " reads");
+      TJGdata one, parallel;
+      one.SetReadThreads(1);
+      TJGdataProbe(parallel).ReadInWindows(16, 4);
+      {
+        platform::sim::FailingFiles failing(*platform::Native().files, step, -1, after);
+        platform::ScopedServices scope({nullptr, nullptr, nullptr, &failing, nullptr});
+        EXPECT_FALSE(parallel.OpenTempFile(file));
+      }
+      if (after == 0) {
+        platform::sim::FailingFiles failing(*platform::Native().files, step, -1, after);
+        platform::ScopedServices scope({nullptr, nullptr, nullptr, &failing, nullptr});
+        EXPECT_FALSE(one.OpenTempFile(file));
+        EXPECT_EQ(ModelOf(parallel), ModelOf(one));
+      }
+      if (step == Step::OutOfMemory) {
+        EXPECT_EQ(ModelOf(parallel), ModelOf(TJGdata()));
+      }
+    }
+  }
+}
+
+}  // namespace
