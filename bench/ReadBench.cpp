@@ -1,13 +1,15 @@
 // The exchange reader against its floor on generated drawings of about a
-// million entities: the floor reads the file into a fresh buffer, splits it
+// million entities: the floor reads the file into a buffer in memory, splits it
 // into lines and blank-separated fields and converts every numeric field
-// with std::from_chars, which no correct reader can skip; a read-only floor
-// only reads the file. Prints MB/s, entities/s, the ratio reader / floor, the
-// cost of code page 932 and UTF-16 against UTF-8, the peak heap bytes per
-// entity, and the growth of the reader's time (and the floor's) from 10^5 to
-// 10^6 entities. Rivals run interleaved, best of nine; each figure with its
-// goal.
+// with std::from_chars on one thread, which no correct reader can skip; a
+// read-only floor only reads the file. Prints MB/s, entities/s, the ratio
+// reader / floor for the default thread count, one, two and four threads,
+// the cost of code page 932 and UTF-16 against UTF-8, the peak heap bytes
+// per entity, and the growth of the reader's time (and the floor's) from
+// 10^5 to 10^6 entities. Rivals run interleaved, nine runs each, best and
+// median; each figure with its goal.
 //   bench_read [ENTITIES]   (default 1000000)
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/MemoryCounter.h"
@@ -52,14 +55,16 @@ Sample Write(const fs::path& folder, const char* name, const GeneratedExchange& 
 
 constexpr int kRuns = 9;
 
-// One read in a fresh model; with `peakBytes`, the peak heap of the read
-// over what was held before, and what the model holds afterwards.
-double TimeRead(const Sample& s, std::size_t* peakBytes = nullptr,
+// One read in a fresh model on `threads` threads (0: as many as help);
+// with `peakBytes`, the peak heap of the read over what was held before, and
+// what the model holds afterwards.
+double TimeRead(const Sample& s, int threads, std::size_t* peakBytes = nullptr,
                 std::size_t* heldBytes = nullptr) {
   memory::ResetPeak();
   const std::size_t before = memory::Current();
   const auto start = std::chrono::steady_clock::now();
   auto jg = std::make_unique<TJGdata>();
+  jg->SetReadThreads(threads);
   jg->OpenTempFile(s.path);
   const double t = Seconds(start);
   if (jg->EntN != s.entities) {
@@ -117,12 +122,19 @@ double TimeBaseline(const Tokens& t) {
   return best;
 }
 
+// The floors read into one buffer kept from run to run: its pages are in
+// memory already, so no floor pays for faults (the strongest floor).
+std::string& FloorBuffer() {
+  static std::string bytes;
+  return bytes;
+}
+
 // The floor any reader of this format pays: the file's bytes read, split
 // into lines and blank-separated fields, every numeric field converted by
 // std::from_chars; the sum keeps the work from being optimised away.
 double TimeFloor(const Sample& s, double& sum) {
   const auto start = std::chrono::steady_clock::now();
-  std::string bytes;
+  std::string& bytes = FloorBuffer();
   platform::Native().files->ReadAll(s.path, bytes);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -147,10 +159,10 @@ double TimeFloor(const Sample& s, double& sum) {
   return Seconds(start);
 }
 
-// Only the file's bytes, read into a fresh buffer.
+// Only the file's bytes, read.
 double TimeReadOnly(const Sample& s, double& sum) {
   const auto start = std::chrono::steady_clock::now();
-  std::string bytes;
+  std::string& bytes = FloorBuffer();
   platform::Native().files->ReadAll(s.path, bytes);
   sum += static_cast<unsigned char>(bytes[bytes.size() / 2]);
   return Seconds(start);
@@ -192,56 +204,91 @@ int main(int argc, char** argv) {
 
   const GeneratedExchange big = GenerateExchange(n);
   const Sample utf8 = Write(folder, "utf8.txt", big, EncodeLines(big.lines, TextEncoding::Utf8));
-  const Sample cp932 = Write(folder, "cp932.txt", big, EncodeLines(big.lines, TextEncoding::Ansi));
-  const Sample utf16 = Write(folder, "utf16.txt", big, EncodeUtf16Le(big.lines));
+  const Sample cp932Sample =
+      Write(folder, "cp932.txt", big, EncodeLines(big.lines, TextEncoding::Ansi));
+  const Sample utf16Sample = Write(folder, "utf16.txt", big, EncodeUtf16Le(big.lines));
   const GeneratedExchange small = GenerateExchange(n / 10);
   const Sample utf8Small =
       Write(folder, "utf8-small.txt", small, EncodeLines(small.lines, TextEncoding::Utf8));
   const Tokens tokens = NumericTokens(big.lines);
 
-  std::size_t peak = 0, held = 0;
-  TimeRead(utf8, &peak, &held);
-  double tUtf8 = 1e30, tCp932 = 1e30, tUtf16 = 1e30, tSmall = 1e30, tFloor = 1e30,
-         tFloorSmall = 1e30, tReadOnly = 1e30, sum = 0;
+  // Interleaved runs: each figure is the best and the median of its runs.
+  struct Times {
+    std::vector<double> runs;
+    void Add(double t) { runs.push_back(t); }
+    double Best() const { return *std::min_element(runs.begin(), runs.end()); }
+    double Median() const {
+      std::vector<double> sorted = runs;
+      std::sort(sorted.begin(), sorted.end());
+      return sorted[sorted.size() / 2];
+    }
+  };
+  const int threadCounts[] = {0, 1, 2, 4};
+  Times read[4], floor, floorSmall, readOnly, cp932, utf16, readSmall, readSmallOne;
+  double sum = 0;
+  std::size_t peak[4] = {}, held = 0;
+  for (int k = 0; k < 4; ++k) TimeRead(utf8, threadCounts[k], &peak[k], k == 0 ? &held : nullptr);
   for (int run = 0; run < kRuns; ++run) {
-    tUtf8 = std::min(tUtf8, TimeRead(utf8));
-    tFloor = std::min(tFloor, TimeFloor(utf8, sum));
-    tReadOnly = std::min(tReadOnly, TimeReadOnly(utf8, sum));
-    tCp932 = std::min(tCp932, TimeRead(cp932));
-    tUtf16 = std::min(tUtf16, TimeRead(utf16));
-    tSmall = std::min(tSmall, TimeRead(utf8Small));
-    tFloorSmall = std::min(tFloorSmall, TimeFloor(utf8Small, sum));
+    for (int k = 0; k < 4; ++k) read[k].Add(TimeRead(utf8, threadCounts[k]));
+    floor.Add(TimeFloor(utf8, sum));
+    readOnly.Add(TimeReadOnly(utf8, sum));
+    cp932.Add(TimeRead(cp932Sample, 0));
+    utf16.Add(TimeRead(utf16Sample, 0));
+    readSmall.Add(TimeRead(utf8Small, 0));
+    readSmallOne.Add(TimeRead(utf8Small, 1));
+    floorSmall.Add(TimeFloor(utf8Small, sum));
   }
   const double tBase = TimeBaseline(tokens);
   if (sum == 1.2345) std::puts("");  // keeps the conversions
 
   const double mb = static_cast<double>(utf8.bytes) / 1e6;
   const double entities = static_cast<double>(utf8.entities);
-  std::printf("file              %lld entities, %zu lines, %.1f MB (UTF-8)\n",
-              static_cast<long long>(utf8.entities), big.lines.size(), mb);
-  std::printf("read UTF-8        %.3f s  %.1f MB/s  %.0f entities/s\n", tUtf8, mb / tUtf8,
-              entities / tUtf8);
+  const unsigned cores = std::thread::hardware_concurrency();
+  std::printf("file              %lld entities, %zu lines, %.1f MB (UTF-8); %u processors\n",
+              static_cast<long long>(utf8.entities), big.lines.size(), mb, cores);
+  std::printf("read UTF-8        %.3f s best, %.3f median  %.1f MB/s  %.0f entities/s\n",
+              read[0].Best(), read[0].Median(), mb / read[0].Best(), entities / read[0].Best());
   std::printf(
-      "floor             %.3f s  (bytes read, split into lines and fields, numbers by "
-      "from_chars)\n",
-      tFloor);
-  std::printf("read-only floor   %.3f s  (the file into a fresh buffer)\n", tReadOnly);
+      "floor             %.3f s best, %.3f median  (bytes read, split into lines and "
+      "fields, numbers by from_chars, on one thread)\n",
+      floor.Best(), floor.Median());
+  std::printf("read-only floor   %.3f s  (the file into a buffer in memory)\n", readOnly.Best());
   std::printf("from_chars only   %.3f s  (%zu numeric tokens, already split)\n", tBase,
               tokens.ends.size());
-  auto goal = [](const char* name, double value, const char* relation, double limit) {
-    const bool met = relation[0] == '<' ? value <= limit : value >= limit;
-    std::printf("%-17s %.2f  (goal %s %.2f: %s)\n", name, value, relation, limit,
-                met ? "met" : "not met");
+  auto goal = [](const char* name, double best, double median, const char* relation, double limit) {
+    const bool met = relation[0] == '<' ? best <= limit : best >= limit;
+    std::printf("%-17s %.2f best, %.2f median  (goal %s %.2f: %s)\n", name, best, median, relation,
+                limit, met ? "met" : "not met");
   };
-  goal("reader/floor", tUtf8 / tFloor, "<=", 1.0);
-  std::printf("reader/read-only  %.2f\n", tUtf8 / tReadOnly);
-  goal("cp932/UTF-8", tCp932 / tUtf8, "<=", 1.1);
-  goal("UTF-16/UTF-8", tUtf16 / tUtf8, "<=", 1.25);
+  auto ratio = [&](const char* name, const Times& t, const Times& base, const char* relation,
+                   double limit) {
+    goal(name, t.Best() / base.Best(), t.Median() / base.Median(), relation, limit);
+  };
+  ratio("one thread/floor", read[1], floor, "<=", 0.75);
+  if (cores >= 8)
+    ratio("default/floor", read[0], floor, "<=", 0.40);
+  else
+    std::printf(
+        "default/floor     %.2f best, %.2f median  (the goal of 0.40 is for 8 or more "
+        "processors)\n",
+        read[0].Best() / floor.Best(), read[0].Median() / floor.Median());
+  std::printf("2 threads/floor   %.2f best, %.2f median\n", read[2].Best() / floor.Best(),
+              read[2].Median() / floor.Median());
+  std::printf("4 threads/floor   %.2f best, %.2f median\n", read[3].Best() / floor.Best(),
+              read[3].Median() / floor.Median());
+  std::printf("reader/read-only  %.2f\n", read[0].Best() / readOnly.Best());
+  ratio("cp932/UTF-8", cp932, read[0], "<=", 1.1);
+  ratio("UTF-16/UTF-8", utf16, read[0], "<=", 1.25);
   std::printf("held after reading %.1f bytes per entity (the model itself)\n",
               static_cast<double>(held) / entities);
-  goal("peak B/entity", static_cast<double>(peak) / entities, "<=", 90);
-  goal("growth 1e5->1e6", tUtf8 / tSmall, "<=", 10.2);
-  std::printf("floor's growth    %.2f\n", tFloor / tFloorSmall);
+  const double floorGrowth = floor.Best() / floorSmall.Best();
+  for (int k : {0, 1}) {
+    const double perEntity = static_cast<double>(peak[k]) / entities;
+    goal(k == 0 ? "peak B/entity" : "peak, one thread", perEntity, perEntity, "<=", 90);
+  }
+  std::printf("floor's growth    %.2f (1e5 -> 1e6)\n", floorGrowth);
+  ratio("growth 1e5->1e6", read[0], readSmall, "<=", floorGrowth + 0.3);
+  ratio("growth, one thread", read[1], readSmallOne, "<=", floorGrowth + 0.3);
   HostileFilePeaks(folder);
   fs::remove_all(folder);
   return 0;

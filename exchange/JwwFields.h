@@ -35,6 +35,7 @@ class TJGdata::FieldsOf {
     return View(start_[k], static_cast<std::size_t>(end_[k] - start_[k]));
   }
   double R(int k) const {
+    if (numbers_ && k >= 0 && k < n) return numbers_[k];
     const View f = (*this)[k];
     if constexpr (sizeof(Char) == 1)
       return f.empty() ? 0 : ToFloatReadAhead(f.data(), f.data() + f.size());
@@ -47,11 +48,12 @@ class TJGdata::FieldsOf {
   bool FirstMayHoldEquals() const { return firstUnsplit_; }
   // The fields of a line split elsewhere (the parallel reader's threads):
   // field k holds the `length[k]` units at `base + at[k]`, with the
-  // read-ahead R needs after each.
-  void Adopt(const Char* base, const std::uint32_t* at, const std::uint32_t* length, int count,
-             bool firstUnsplit) {
+  // read-ahead R needs after each, and R(k) is `numbers[k]`, read there too.
+  void Adopt(const Char* base, const std::uint32_t* at, const std::uint32_t* length,
+             const double* numbers, int count, bool firstUnsplit) {
     for (int k = 0; k < count; ++k) start_[k] = base + at[k], end_[k] = start_[k] + length[k];
     n = count;
+    numbers_ = numbers;
     firstUnsplit_ = firstUnsplit;
   }
 
@@ -59,6 +61,7 @@ class TJGdata::FieldsOf {
   // `out` may be the line's own storage: it never runs ahead of the reading.
   void SplitInto(View line, Char* out);
   std::basic_string<Char> buffer_;
+  const double* numbers_ = nullptr;  // R of every field, when adopted
   bool firstUnsplit_ = false;
   std::array<const Char*, kMaxFields> start_{};
   std::array<const Char*, kMaxFields> end_{};

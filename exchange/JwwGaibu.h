@@ -832,15 +832,23 @@ class TJGdata {
   // The parallel reader (exchange/JwwParallelRead.cpp): what a thread made
   // of a piece of the file, applied in file order.
   bool ReadFileInParallel(const std::u16string& fn, TextEncoding& detected, int threads);
+  // `read` fills up to `room` bytes and says how many (0 at the end, -1 on
+  // an error); `size` is what it should give in all (-1 when not known).
+  bool ReadInParallel(const std::function<long long(char*, std::size_t)>& read, long long size,
+                      TextEncoding& detected, int threads);
   int ReadThreadsFor(const std::u16string& fn) const;
   bool ReadGuarded(const std::function<bool()>& read, const TextEncoding& detected);
   static constexpr int kMostReadThreads = 8;
-  void ApplyParsed(const jww::ParsedPiece& piece, FieldsOf<char>& ascii, Fields& wide);
+  void ApplyParsed(const jww::ParsedPiece& piece, const char* window, FieldsOf<char>& ascii,
+                   Fields& wide);
   std::int32_t readThreads_ = 0;
   // From how many bytes a file is read in parallel, and in windows of how
-  // many bytes (the tests make both small).
+  // many bytes (the tests make both small): two windows and what the
+  // threads make of them, about four times their bytes, stay near a
+  // megabyte beside the model, and are large enough that handing them on
+  // costs little (measured).
   long long parallelFrom_ = 1 << 20;
-  std::size_t readWindow_ = std::size_t{4} << 20;
+  std::size_t readWindow_ = std::size_t{128} << 10;
   bool ReadLines(const std::function<bool(LineSink&)>& source, const TextEncoding& detected);
   // A line of ASCII straight from its bytes (kLineReadAhead readable after
   // it): a line of numbers read as it is scanned, any other line split

@@ -9,8 +9,14 @@
 // work; storing it, and the state every line depends on (the working
 // attributes, curves, dimensions, blocks), stay in order.
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,41 +30,42 @@
 #include "exchange/JwwFields.h"
 #include "exchange/JwwLinesScan.h"
 #include "exchange/JwwReserve.h"
+#include "platform/Memory.h"
 #include "platform/Services.h"
 
-// What a thread made of one piece, in file order: a kind a line that
-// counts, the four numbers of each segment, and the fields of every other
-// line as the reader splits them, copied with the read-ahead after them (a
-// count, whether field 0 may hold "=", and where each field lies and how
-// long it is).
+// What a thread made of one piece, in file order: a kind for each line
+// that counts, the four numbers of each segment, and the fields of every
+// other line as the reader splits them: a line of ASCII bytes is split over
+// itself in the window, a decoded line into the piece's own text, each with
+// the read-ahead after it. For each line a word with its field count and,
+// above, whether field 0 may hold "="; where each field starts and how long
+// it is; and each field read as a number.
 struct jww::ParsedPiece {
   enum Kind : std::uint8_t { kSegment, kAsciiFields, kWideFields };
+  static constexpr std::uint32_t kFirstUnsplit = 1u << 16;
   std::vector<Kind> kinds;
-  std::vector<double> numbers;
+  std::vector<double> numbers, fieldNumbers;
   std::vector<std::uint32_t> fields;
-  std::string ascii;
   std::u16string wide;
   bool failed = false;
 
   void Clear() {
-    kinds.clear(), numbers.clear(), fields.clear(), ascii.clear(), wide.clear();
+    kinds.clear(), numbers.clear(), fieldNumbers.clear(), fields.clear(), wide.clear();
     failed = false;
   }
-  // Room to read ahead after the last field.
-  void Close() {
-    ascii.append(kDecimalReadAhead, '\0');
-    wide.append(kDecimalReadAhead, u'\0');
-  }
+  // Room to read ahead after the last decoded field.
+  void Close() { wide.append(kDecimalReadAhead, u'\0'); }
 };
 
 namespace {
 
 using Piece = jww::ParsedPiece;
 
-// The lines of a piece as the pipeline hands them, recorded.
+// The lines of a piece as the pipeline hands them, recorded; the offsets
+// of the fields of an ASCII line count from the start of `window`.
 class Recorder : public LineSink {
  public:
-  explicit Recorder(Piece& piece) : piece_(piece) {}
+  Recorder(Piece& piece, std::span<const char> window) : piece_(piece), window_(window) {}
 
   bool TakeAscii(std::span<char> line) override {
     double v[4];
@@ -72,34 +79,61 @@ class Recorder : public LineSink {
       case jww::NumberLine::kOther:
         break;
     }
-    ascii_.Split(std::string_view(line.data(), line.size()));
-    Keep(ascii_, Piece::kAsciiFields, piece_.ascii);
+    // A line of a wide file comes narrowed into a buffer of the moment: it
+    // is taken again as the decoded line.
+    if (line.data() < window_.data() || line.data() + line.size() > window_.data() + window_.size())
+      return false;
+    ascii_.SplitInPlace(line);
+    Keep(ascii_, Piece::kAsciiFields, window_.data());
     return true;
   }
   void Take(std::span<char16_t> line) override {
     wide_.Split(std::u16string_view(line.data(), line.size()));
-    Keep(wide_, Piece::kWideFields, piece_.wide);
+    if (Empty(wide_)) return;
+    const std::size_t at = piece_.wide.size();
+    for (int k = 0; k < wide_.n; ++k) piece_.wide.append(wide_[k]);
+    // The fields again, now where they stay.
+    const char16_t* base = piece_.wide.data() + at;
+    for (int k = 0; k < wide_.n; ++k) {
+      const std::size_t length = wide_[k].size();
+      placed_[static_cast<std::size_t>(k)] = std::u16string_view(base, length);
+      base += length;
+    }
+    Keep(wide_, Piece::kWideFields, piece_.wide.data(), placed_.data());
   }
   void Progress(long long, long long) override {}
 
  private:
   template <class Char>
-  void Keep(const TJGdata::FieldsOf<Char>& f, Piece::Kind kind, std::basic_string<Char>& pool) {
-    if (f.n == 1 && f[0].empty()) return;  // nothing in the line
+  static bool Empty(const TJGdata::FieldsOf<Char>& f) {
+    return f.n == 1 && f[0].empty();  // nothing in the line
+  }
+  // Field k lies at `placed[k]` (by default where the split left it),
+  // counted from `base`.
+  template <class Char>
+  void Keep(const TJGdata::FieldsOf<Char>& f, Piece::Kind kind, const Char* base,
+            const std::basic_string_view<Char>* placed = nullptr) {
+    if (kind == Piece::kAsciiFields && Empty(f)) return;
     piece_.kinds.push_back(kind);
-    piece_.fields.push_back(static_cast<std::uint32_t>(f.n));
-    piece_.fields.push_back(f.FirstMayHoldEquals() ? 1 : 0);
+    piece_.fields.push_back(static_cast<std::uint32_t>(f.n) |
+                            (f.FirstMayHoldEquals() ? Piece::kFirstUnsplit : 0));
     const std::size_t places = piece_.fields.size();
     piece_.fields.resize(places + 2 * static_cast<std::size_t>(f.n));
     for (int k = 0; k < f.n; ++k) {
-      piece_.fields[places + k] = static_cast<std::uint32_t>(pool.size());
-      piece_.fields[places + f.n + k] = static_cast<std::uint32_t>(f[k].size());
-      pool.append(f[k]);
+      const std::basic_string_view<Char> field = placed ? placed[k] : f[k];
+      const std::size_t at = static_cast<std::size_t>(field.data() - base);
+      // Offsets count in 32 bits: a window of 4 GB is more than can be held.
+      if (at + field.size() > UINT32_MAX) throw std::bad_alloc();
+      piece_.fields[places + k] = static_cast<std::uint32_t>(at);
+      piece_.fields[places + f.n + k] = static_cast<std::uint32_t>(field.size());
+      piece_.fieldNumbers.push_back(f.R(k));
     }
   }
   Piece& piece_;
+  std::span<const char> window_;
   TJGdata::FieldsOf<char> ascii_;
   TJGdata::Fields wide_;
+  std::array<std::u16string_view, TJGdata::Fields::kMaxFields> placed_;
 };
 
 // Threads that run the jobs 0 to count - 1 of one batch at a time.
@@ -153,6 +187,52 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
+// A thread that makes the pages of the model's arrays ready, in the order
+// the arrays were given room, while the calling thread fills them.
+class PageReadier {
+ public:
+  PageReadier() : thread_([this] { Run(); }) {}
+  ~PageReadier() {
+    {
+      const std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  PageReadier(const PageReadier&) = delete;
+  PageReadier& operator=(const PageReadier&) = delete;
+
+  void Add(void* room, std::size_t bytes) {
+    {
+      const std::lock_guard<std::mutex> lock(m_);
+      rooms_.emplace_back(room, bytes);
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !rooms_.empty(); });
+      if (stop_) return;
+      const auto [room, bytes] = rooms_.front();
+      rooms_.pop_front();
+      lock.unlock();
+      // An array given room again meanwhile has left this room to the
+      // allocator: making its pages ready still changes nothing in them.
+      platform::PopulateForFill(room, bytes);
+      lock.lock();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable wake_;
+  std::deque<std::pair<void*, std::size_t>> rooms_;
+  bool stop_ = false;
+  std::thread thread_;  // last: started once the rest is ready
+};
+
 // A window of the file: its bytes (with the reader's read-ahead after
 // them), the complete lines [begin, cut) to read, the pieces they were cut
 // into and what the threads made of each.
@@ -197,13 +277,16 @@ void TJGdata::SetReadThreads(std::int32_t threads) {
   readThreads_ = threads < 0 ? 0 : threads;
 }
 
-void TJGdata::ApplyParsed(const Piece& piece, FieldsOf<char>& ascii, Fields& wide) {
+void TJGdata::ApplyParsed(const Piece& piece, const char* window, FieldsOf<char>& ascii,
+                          Fields& wide) {
   const double* v = piece.numbers.data();
+  const double* r = piece.fieldNumbers.data();
   const std::uint32_t* f = piece.fields.data();
-  auto adopt = [&f](auto& fields, const auto* pool) {
-    const int n = static_cast<int>(f[0]);
-    fields.Adopt(pool, f + 2, f + 2 + n, n, f[1] != 0);
-    f += 2 + 2 * n;
+  auto adopt = [&f, &r](auto& fields, const auto* base) {
+    const int n = static_cast<int>(f[0] & (Piece::kFirstUnsplit - 1));
+    fields.Adopt(base, f + 1, f + 1 + n, r, n, (f[0] & Piece::kFirstUnsplit) != 0);
+    f += 1 + 2 * n;
+    r += n;
   };
   for (const Piece::Kind kind : piece.kinds) {
     switch (kind) {
@@ -212,7 +295,7 @@ void TJGdata::ApplyParsed(const Piece& piece, FieldsOf<char>& ascii, Fields& wid
         v += 4;
         break;
       case Piece::kAsciiFields:
-        adopt(ascii, piece.ascii.data());
+        adopt(ascii, window);
         ApplyLine(ascii);
         break;
       case Piece::kWideFields:
@@ -232,12 +315,19 @@ bool TJGdata::ReadFileInParallel(const std::u16string& fn, TextEncoding& detecte
     platform::FileHandle file;
     ~Closer() { files.Close(file); }
   } closer{files, file};
-  const long long size = files.SizeOf(file);
+  return ReadInParallel([&](char* into, std::size_t room) { return files.Read(file, into, room); },
+                        files.SizeOf(file), detected, threads);
+}
 
+bool TJGdata::ReadInParallel(const std::function<long long(char*, std::size_t)>& read,
+                             long long size, TextEncoding& detected, int threads) {
   // The windows outlive the threads that work on them.
   Window windows[2];
   Workers workers(threads);
-  jww::Reserve reserve(*this);
+  Workers ahead(1);  // reads and cuts the next window
+  PageReadier readier;
+  jww::Reserve reserve(*this,
+                       [&readier](void* room, std::size_t bytes) { readier.Add(room, bytes); });
   FieldsOf<char> asciiFields;
   Fields wideFields;
   bool markSeen = false, end = false;
@@ -254,7 +344,7 @@ bool TJGdata::ReadFileInParallel(const std::u16string& fn, TextEncoding& detecte
     w.size = carried;
     for (;;) {
       while (!end && w.size < w.capacity) {
-        const long long got = files.Read(file, w.bytes.get() + w.size, w.capacity - w.size);
+        const long long got = read(w.bytes.get() + w.size, w.capacity - w.size);
         if (got < 0) return false;
         taken += got;
         w.size += static_cast<std::size_t>(got);
@@ -292,7 +382,7 @@ bool TJGdata::ReadFileInParallel(const std::u16string& fn, TextEncoding& detecte
       Piece& piece = w.pieces[static_cast<std::size_t>(k)];
       piece.Clear();
       try {
-        Recorder recorder(piece);
+        Recorder recorder(piece, std::span<const char>(w.bytes.get(), w.size));
         const auto [from, to] = w.ranges[static_cast<std::size_t>(k)];
         VisitLinesOfBlock(std::span<char>(w.bytes.get() + from, to - from), encoding, recorder);
         piece.Close();
@@ -315,24 +405,38 @@ bool TJGdata::ReadFileInParallel(const std::u16string& fn, TextEncoding& detecte
     Window& next = windows[1 - current];
     if (failed(w)) throw std::bad_alloc();
     const bool more = !w.last;
-    // The next window is read and parsed while this one is applied; what
-    // was read before a failing read is kept, as the one-thread reader
-    // keeps it.
+    // The next window is read and parsed, on a thread of its own, while
+    // this one is applied; what was read before a failing read is kept, as
+    // the one-thread reader keeps it.
     bool readable = true;
+    std::exception_ptr lost;
     if (more) {
-      readable = fill(next, w.bytes.get() + w.cut, w.size - w.cut);
-      if (readable) parse(next);
+      ahead.Start(1, [&](int) {
+        try {
+          readable = fill(next, w.bytes.get() + w.cut, w.size - w.cut);
+          if (readable) parse(next);
+        } catch (...) {
+          readable = false;
+          lost = std::current_exception();
+        }
+      });
     }
+    auto finishReading = [&] {
+      if (!more) return;
+      ahead.Wait();
+      if (readable) workers.Wait();
+    };
     try {
       for (std::size_t k = 0; k < w.ranges.size(); ++k)
-        ApplyParsed(w.pieces[k], asciiFields, wideFields);
+        ApplyParsed(w.pieces[k], w.bytes.get(), asciiFields, wideFields);
       reserve.Progress(w.taken, size);
     } catch (...) {
-      if (more && readable) workers.Wait();
+      finishReading();
       throw;
     }
+    finishReading();
+    if (lost) std::rethrow_exception(lost);
     if (!readable) return false;
     if (!more) return true;
-    workers.Wait();
   }
 }

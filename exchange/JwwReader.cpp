@@ -72,6 +72,7 @@ void TJGdata::FieldsOf<Char>::SplitInto(View line, Char* const base) {
   Char* out = base;
   int current = 0;
   start_[0] = out;
+  numbers_ = nullptr;
   firstUnsplit_ = false;
   bool splitting = true;
   bool overflow = false;  // past the last field: the rest is dropped

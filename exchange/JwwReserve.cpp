@@ -22,11 +22,12 @@ constexpr std::size_t kLargeArray = std::size_t{4} << 20;
 // Room for `wanted` elements, moved into storage that nothing has touched
 // yet, so that it is asked for large pages before it is filled.
 template <class T>
-void MoveInto(std::vector<T>& array, std::size_t wanted) {
+void MoveInto(std::vector<T>& array, std::size_t wanted, const Reserve::MakeReady& makeReady) {
   std::vector<T> grown;
   grown.reserve(wanted);
   if (wanted * sizeof(T) >= kLargeArray)
     platform::AdviseLargeFill(grown.data(), wanted * sizeof(T));
+  if (makeReady) makeReady(grown.data(), wanted * sizeof(T));
   grown.insert(grown.end(), std::make_move_iterator(array.begin()),
                std::make_move_iterator(array.end()));
   array.swap(grown);
@@ -64,8 +65,10 @@ void Reserve::Progress(long long taken, long long size) {
     // in room given once rather than by doubling.
     ForEachArray(jg_, [&](auto& array, std::int32_t count) {
       const double wanted = std::ceil(count * (1.5 * firstSizing / static_cast<double>(taken) + 1));
-      if (count > 0 && wanted > static_cast<double>(array.capacity()) && wanted < 2e9)
+      if (count > 0 && wanted > static_cast<double>(array.capacity()) && wanted < 2e9) {
         array.reserve(static_cast<std::size_t>(wanted));
+        if (makeReady_) makeReady_(array.data(), array.capacity() * sizeof(*array.data()));
+      }
     });
     return;
   }
@@ -95,7 +98,7 @@ void Reserve::SizeAll(double restPerByte, bool firstTime) {
     const double margin = added > 0 ? 1.002 + 2.5 / std::sqrt(added) : 1;
     const double wanted = blocks(count + rest * margin);
     if (wanted <= capacity || wanted > 2e9) return;
-    MoveInto(array, static_cast<std::size_t>(wanted));
+    MoveInto(array, static_cast<std::size_t>(wanted), makeReady_);
   });
 }
 

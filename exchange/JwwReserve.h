@@ -7,7 +7,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "exchange/JwwGaibu.h"
 
@@ -15,7 +18,11 @@ namespace jww {
 
 class Reserve {
  public:
-  explicit Reserve(TJGdata& jg) : jg_(jg) {}
+  // The room given to an array goes to `makeReady`, when there is one, to
+  // have its pages made ready while the array is filled.
+  using MakeReady = std::function<void(void* room, std::size_t bytes)>;
+  explicit Reserve(TJGdata& jg, MakeReady makeReady = {})
+      : jg_(jg), makeReady_(std::move(makeReady)) {}
   // After each block of lines: `taken` bytes read of `size` (-1 when not
   // known).
   void Progress(long long taken, long long size);
@@ -27,6 +34,7 @@ class Reserve {
   // sizes every array, afterwards only those about to run out of room.
   void SizeAll(double restPerByte, bool firstTime);
   TJGdata& jg_;
+  MakeReady makeReady_;
   bool based_ = false, sized_ = false;
   long long baseTaken_ = 0;
   std::array<std::int32_t, kArrays> base_{};

@@ -4,7 +4,8 @@
 // its decoded lines give one by one through the general path (the lines of
 // ASCII are read from their bytes, split on their bytes, their numbers eight
 // digits at a time), and the same text saved in UTF-8 and in UTF-16 must
-// read to the same model as in the ANSI code page.
+// read to the same model as in the ANSI code page. Read in parallel, in
+// windows of one line and of a few lines, it must give the same model.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,6 +49,20 @@ void CheckEveryEncodingReadsAlike(std::string_view bytes) {
     Check(ModelOf(EncodeText(text, encoding)) == expected);
 }
 
+void CheckParallelReadsAlike(std::string_view bytes) {
+  const std::string expected = ModelOf(bytes);
+  struct Split {
+    std::size_t window;
+    int threads;
+  };
+  for (const Split split : {Split{1, 2}, Split{64, 3}}) {
+    TJGdata jg;
+    TJGdataProbe(jg).ReadBytesInWindows(bytes, split.window, split.threads);
+    jg.MojiCode = false;
+    Check(ExchangeToJson(jg) == expected);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(jg.EntNo.size() % 1000 == 0);
   CheckReadsAsItsLines(std::string_view(reinterpret_cast<const char*>(data), size));
   CheckEveryEncodingReadsAlike(std::string_view(reinterpret_cast<const char*>(data), size));
+  CheckParallelReadsAlike(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

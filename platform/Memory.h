@@ -11,4 +11,10 @@ namespace platform {
 // page. Nothing happens elsewhere, or when the system refuses.
 void AdviseLargeFill(void* data, std::size_t bytes);
 
+// The pages of the `bytes` at `data` are made ready to be written (zeroed
+// and mapped) now, where the system can do so without touching what they
+// hold, so that a thread filling them later takes no faults. Safe while
+// another thread writes the same pages; nothing happens elsewhere.
+void PopulateForFill(void* data, std::size_t bytes);
+
 }  // namespace platform

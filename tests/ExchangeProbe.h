@@ -2,6 +2,9 @@
 // operations.
 #pragma once
 
+#include <algorithm>
+#include <string_view>
+
 #include "exchange/JwwGaibu.h"
 
 struct TJGdataProbe {
@@ -22,6 +25,26 @@ struct TJGdataProbe {
     jg.parallelFrom_ = 0;
     jg.readWindow_ = window;
     jg.SetReadThreads(threads);
+  }
+  // Bytes read as a file is read in parallel, in windows of `window` bytes
+  // on `threads` threads.
+  bool ReadBytesInWindows(std::string_view bytes, std::size_t window, int threads) {
+    jg.readWindow_ = window;
+    jg.MojiCode = false;
+    std::size_t at = 0;
+    TextEncoding detected = TextEncoding::Ansi;
+    return jg.ReadGuarded(
+        [&] {
+          return jg.ReadInParallel(
+              [&](char* into, std::size_t room) {
+                const std::size_t n = std::min(room, bytes.size() - at);
+                std::copy_n(bytes.data() + at, n, into);
+                at += n;
+                return static_cast<long long>(n);
+              },
+              static_cast<long long>(bytes.size()), detected, threads);
+        },
+        detected);
   }
 
   std::int32_t LGrp() const { return jg.w_LGrp; }

@@ -66,6 +66,16 @@ TEST(JwwParallelRead, EveryFixtureGivesTheOneThreadModel) {
   }
 }
 
+// The bytes of the lines in `encoding`, with its mark where it has one.
+std::string BytesIn(const std::vector<std::u16string>& lines, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi)
+    return EncodeLines(lines, encoding);
+  std::string bytes = EncodeUtf16Le(lines);
+  if (encoding == TextEncoding::Utf16BE)
+    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) std::swap(bytes[k], bytes[k + 1]);
+  return bytes;
+}
+
 TEST(JwwParallelRead, GeneratedDrawingsInEveryEncodingGiveTheOneThreadModel) {
   TempFolder folder;
   const GeneratedExchange g = GenerateExchange(4000, 3);
@@ -73,7 +83,10 @@ TEST(JwwParallelRead, GeneratedDrawingsInEveryEncodingGiveTheOneThreadModel) {
        {TextEncoding::Utf8, TextEncoding::Ansi, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
     SCOPED_TRACE("encoding " + std::to_string(static_cast<int>(encoding)));
     const std::u16string file = folder.File(u"drawing.txt");
-    ASSERT_TRUE(SaveTextLines(file, g.lines, encoding));
+    WriteBytes(fs::path(file), BytesIn(g.lines, encoding));
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(file));
+    ASSERT_EQ(jg.EntN, g.entities);  // the file is read in its encoding
     ExpectTheOneThreadModel(file, {1, 100, 4093, 1 << 16, 1 << 22});
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/posix/Cp932Iconv.h"
 
+#include <iconv.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -10,17 +12,31 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-}  // namespace
+// A converter of the calling thread, opened at its first use and closed
+// when the thread ends.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (handle_ != kNoConverter) iconv_close(handle_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  iconv_t handle() const { return handle_; }
 
-Cp932Iconv::Cp932Iconv()
-    : toUtf16_(iconv_open("UTF-16LE", "CP932")), fromUtf16_(iconv_open("CP932", "UTF-16LE")) {}
+ private:
+  iconv_t handle_;
+};
 
-Cp932Iconv::~Cp932Iconv() {
-  if (toUtf16_ != kNoConverter) iconv_close(toUtf16_);
-  if (fromUtf16_ != kNoConverter) iconv_close(fromUtf16_);
+iconv_t ToUtf16() {
+  thread_local const Converter converter("UTF-16LE", "CP932");
+  return converter.handle();
 }
 
-namespace {
+iconv_t FromUtf16() {
+  thread_local const Converter converter("CP932", "UTF-16LE");
+  return converter.handle();
+}
 
 // A byte that starts a double-byte character of code page 932.
 bool IsLeadByte(unsigned char c) {
@@ -52,18 +68,18 @@ std::u16string Cp932Iconv::Decode(std::string_view bytes) {
 }
 
 char16_t* Cp932Iconv::DecodeRun(std::string_view bytes, char16_t* o) {
-  if (toUtf16_ == kNoConverter) {
+  const iconv_t toUtf16 = ToUtf16();
+  if (toUtf16 == kNoConverter) {
     for (std::size_t k = 0; k < bytes.size(); ++k) *o++ = 0xFFFD;
     return o;
   }
-  const std::lock_guard<std::mutex> using_(toUtf16Use_);
-  iconv(toUtf16_, nullptr, nullptr, nullptr, nullptr);
+  iconv(toUtf16, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
   char* outPtr = reinterpret_cast<char*>(o);
   std::size_t outLeft = bytes.size() * 2;
   while (inLeft > 0) {
-    if (iconv(toUtf16_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
+    if (iconv(toUtf16, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno != EILSEQ && errno != EINVAL) break;
     // Skip the byte that cannot start a character and mark it.
     const char16_t replacement = 0xFFFD;
@@ -81,19 +97,19 @@ std::string Cp932Iconv::Encode(std::u16string_view text) {
   out.resize(text.size() * 2);
   if (text.empty()) return out;
   char* outPtr = out.data();
-  if (fromUtf16_ == kNoConverter) {
+  const iconv_t fromUtf16 = FromUtf16();
+  if (fromUtf16 == kNoConverter) {
     for (std::size_t i = 0; i < text.size(); ++i)
       *outPtr++ = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
     out.resize(text.size());
     return out;
   }
-  const std::lock_guard<std::mutex> using_(fromUtf16Use_);
-  iconv(fromUtf16_, nullptr, nullptr, nullptr, nullptr);
+  iconv(fromUtf16, nullptr, nullptr, nullptr, nullptr);
   char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
   std::size_t inLeft = text.size() * 2;
   std::size_t outLeft = out.size();
   while (inLeft > 0) {
-    if (iconv(fromUtf16_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
+    if (iconv(fromUtf16, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno != EILSEQ && errno != EINVAL) break;
     // One "?" for each unit the code page lacks, as the Windows conversion
     // writes it: a character outside the BMP gives two.
