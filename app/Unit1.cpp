@@ -7,6 +7,7 @@
 
 #include "app/LineAttrClick.h"
 #include "common/MyFunc.h"
+#include "common/Trace.h"
 #include "platform/Services.h"
 #include "sendkey/SendKey1.h"
 #include "sendkey/SendKey2.h"
@@ -146,8 +147,10 @@ void TForm1::FormShow() {
   StepAsideFromOtherWindows();
   LabelM.caption.clear();
   LabelM.Changed();
+  TraceStep("start: settings read");
   JG = std::make_unique<TJGdata>();
   JG->OpenTempFile(AppPath + u"JWC_TEMP.TXT");
+  if (Tracing()) TraceStep("start: exchange file read, " + std::to_string(JG->EntN) + " entities");
   JG->S_Init();
   Edit1.SetText(FloatToText(KeyWait));
   const char16_t* headings[] = {u"名前", u"線色", u"線種", u"線幅"};
@@ -156,6 +159,7 @@ void TForm1::FormShow() {
   PageControl1.SetActivePage(0);
   PageControl1Change();
   FindHostWindow(JG->ZumenFile);
+  TraceStep("start: ready");
 }
 
 void TForm1::StepAsideFromOtherWindows() {
