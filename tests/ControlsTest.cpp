@@ -452,6 +452,14 @@ TEST(ListBox, NavigationKeysSelectFromTheSelection) {
   EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 1), 2);  // a row shown: none to keep
   EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 2), 3);
   EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 100), 6);
+  list.SetItems({u"only"});  // one item: every key selects it
+  for (ui::GridKey key : {ui::GridKey::Down, ui::GridKey::Up, ui::GridKey::PageDown,
+                          ui::GridKey::PageUp, ui::GridKey::Home, ui::GridKey::End}) {
+    list.itemIndex = -1;
+    EXPECT_EQ(list.KeyTarget(key, 3), 0);
+    list.itemIndex = 0;
+    EXPECT_EQ(list.KeyTarget(key, 3), 0);
+  }
   list.SetItems({});
   EXPECT_EQ(list.KeyTarget(ui::GridKey::End, 3), -1);
 }

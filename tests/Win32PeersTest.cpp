@@ -163,6 +163,14 @@ TEST(Win32Peers, TheGridDragsAnEdgeWhereTheWindowReportsThePointer) {
     SendMessageW(w, WM_MOUSEMOVE, 0, Point(left + 90, 5));
     EXPECT_EQ(grid.ColWidth(1), 70);
     EXPECT_EQ(grid.ColWidth(0), 48);
+    // The mouse taken away in the middle of a drag (another window took
+    // the capture, a switch to another program) ends it where it was.
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, Point(grid.CellRect(1, 0).right, 5));
+    ASSERT_TRUE(grid.Dragging());
+    ReleaseCapture();
+    EXPECT_FALSE(grid.Dragging());
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, Point(grid.CellRect(1, 0).left + 30, 5));
+    EXPECT_EQ(grid.ColWidth(1), 70);
   });
 }
 
