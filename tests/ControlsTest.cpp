@@ -52,12 +52,14 @@ TEST(StringGrid, EditingKeepsOrRestoresTheCell) {
 }
 
 // A grid of 20 data rows in a view of 5 whole rows and 150 pixels.
+void MakeTwentyRowsInAViewOfFive(ui::StringGrid& g) {
+  g.SetRowCount(21);
+  g.SetViewSize(150, ui::StringGrid::kRowHeight + 5 * (ui::StringGrid::kRowHeight + 1) + 10);
+}
+
 class GridView : public ::testing::Test {
  protected:
-  GridView() {
-    g.SetRowCount(21);
-    g.SetViewSize(150, ui::StringGrid::kRowHeight + 5 * (ui::StringGrid::kRowHeight + 1) + 10);
-  }
+  GridView() { MakeTwentyRowsInAViewOfFive(g); }
   ui::StringGrid g{nullptr};
 };
 
@@ -72,11 +74,20 @@ TEST_F(GridView, KeysMoveTheCurrentCellAndTheView) {
   } cases[] = {
       {"down", 1, 1, 1, ui::GridKey::Down, false, 1, 2, 1},
       {"down past the view scrolls a row", 0, 5, 1, ui::GridKey::Down, false, 0, 6, 2},
+      {"down on the last row of the view stays in it", 0, 4, 1, ui::GridKey::Down, false, 0, 5, 1},
+      {"up above the view scrolls a row", 0, 6, 6, ui::GridKey::Up, false, 0, 5, 5},
+      {"up on the first row of the view stays in it", 0, 7, 6, ui::GridKey::Up, false, 0, 6, 6},
       {"up on the first data row stays", 2, 1, 1, ui::GridKey::Up, false, 2, 1, 1},
+      {"down on the last data row stays", 2, 20, 16, ui::GridKey::Down, false, 2, 20, 16},
+      {"left", 2, 3, 1, ui::GridKey::Left, false, 1, 3, 1},
+      {"right", 2, 3, 1, ui::GridKey::Right, false, 3, 3, 1},
       {"left on the first column stays", 0, 3, 1, ui::GridKey::Left, false, 0, 3, 1},
       {"right on the last column stays", 3, 3, 1, ui::GridKey::Right, false, 3, 3, 1},
       {"page down moves view and cell", 1, 2, 1, ui::GridKey::PageDown, false, 1, 7, 6},
       {"page down near the end", 1, 18, 16, ui::GridKey::PageDown, false, 1, 20, 16},
+      {"page down to the last page exactly", 1, 15, 11, ui::GridKey::PageDown, false, 1, 20, 16},
+      {"page up moves view and cell", 1, 12, 10, ui::GridKey::PageUp, false, 1, 7, 5},
+      {"page up to the first page exactly", 1, 6, 6, ui::GridKey::PageUp, false, 1, 1, 1},
       {"page up near the start", 1, 4, 3, ui::GridKey::PageUp, false, 1, 1, 1},
       {"home", 3, 9, 5, ui::GridKey::Home, false, 0, 9, 5},
       {"end", 0, 9, 5, ui::GridKey::End, false, 3, 9, 5},
@@ -95,6 +106,8 @@ TEST_F(GridView, KeysMoveTheCurrentCellAndTheView) {
   // Tab and Enter stay the form's: the dialog navigation and the default button.
   EXPECT_FALSE(g.KeyDown(ui::GridKey::Tab, false));
   EXPECT_FALSE(g.KeyDown(ui::GridKey::Enter, false));
+  EXPECT_FALSE(g.KeyDown(ui::GridKey::Escape, false));  // the cancel button's
+  EXPECT_FALSE(g.Editing());
   EXPECT_TRUE(g.KeyDown(ui::GridKey::F2, false));
   EXPECT_TRUE(g.Editing());
 }
@@ -118,6 +131,38 @@ TEST_F(GridView, TheWheelScrollsByWholeNotches) {
   EXPECT_EQ(g.topRow, 1);
 }
 
+// Every count the peer passes on: the system's lines a notch may be 0 (the
+// wheel scrolls nothing), 1, more than the grid has rows, or a page a notch;
+// a notch either way at either end of the cells.
+TEST(StringGrid, TheWheelTakesEveryCountOfLinesTheSystemGives) {
+  struct Case {
+    const char* label;
+    int top, delta, rowsPerNotch, toTop;
+  } cases[] = {
+      {"no lines a notch", 10, -120, 0, 10},
+      {"no lines a notch, upwards", 10, 120, 0, 10},
+      {"a line a notch down", 10, -120, 1, 11},
+      {"a line a notch up", 10, 120, 1, 9},
+      {"a notch up at the top", 1, 120, 3, 1},
+      {"a notch up onto the top", 4, 120, 3, 1},
+      {"a notch down at the end", 16, -120, 3, 16},
+      {"a notch down onto the end", 13, -120, 3, 16},
+      {"more lines than rows", 10, -120, 1000, 16},
+      {"a page a notch down", 5, -120, -1, 10},
+      {"a page a notch up", 10, 120, -1, 5},
+      {"a wheel a unit short of a notch", 10, -119, 3, 10},
+      {"seven notches at once", 10, -120 * 7, 1, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ui::StringGrid g{nullptr};
+    MakeTwentyRowsInAViewOfFive(g);
+    g.topRow = c.top;
+    g.Wheel(c.delta, c.rowsPerNotch);
+    EXPECT_EQ(g.topRow, c.toTop);
+  }
+}
+
 TEST_F(GridView, ScrollingStaysWithinTheCells) {
   struct Case {
     const char* label;
@@ -131,11 +176,26 @@ TEST_F(GridView, ScrollingStaysWithinTheCells) {
       {"to the end: the last page", true, ui::ScrollRequest::ToEnd, 0, 1, 16},
       {"the thumb beyond the end", true, ui::ScrollRequest::Thumb, 99, 1, 16},
       {"to the start", true, ui::ScrollRequest::ToStart, 0, 9, 1},
+      {"a line back", true, ui::ScrollRequest::LineBack, 0, 9, 8},
+      {"a page back", true, ui::ScrollRequest::PageBack, 0, 9, 4},
+      {"a page back near the top", true, ui::ScrollRequest::PageBack, 0, 3, 1},
+      {"a line on at the end", true, ui::ScrollRequest::LineOn, 0, 16, 16},
+      {"a page on near the end", true, ui::ScrollRequest::PageOn, 0, 14, 16},
+      {"the thumb at the end", true, ui::ScrollRequest::Thumb, 16, 1, 16},
+      {"the thumb at the start", true, ui::ScrollRequest::Thumb, 1, 9, 1},
+      {"the thumb before the start", true, ui::ScrollRequest::Thumb, -3, 9, 1},
       // 4 columns of 48 and their lines are 196 pixels in a view of 150.
       {"right a line", false, ui::ScrollRequest::LineOn, 0, 0, 16},
       {"right a page", false, ui::ScrollRequest::PageOn, 0, 0, 46},
       {"left of the start", false, ui::ScrollRequest::PageBack, 0, 30, 0},
+      {"left a line", false, ui::ScrollRequest::LineBack, 0, 30, 14},
+      {"left a line at the start", false, ui::ScrollRequest::LineBack, 0, 0, 0},
+      {"right a line at the right end", false, ui::ScrollRequest::LineOn, 0, 46, 46},
+      {"to the right end", false, ui::ScrollRequest::ToEnd, 0, 0, 46},
+      {"to the left end", false, ui::ScrollRequest::ToStart, 0, 30, 0},
+      {"the thumb at the right end", false, ui::ScrollRequest::Thumb, 46, 0, 46},
       {"the thumb past the right end", false, ui::ScrollRequest::Thumb, 500, 0, 46},
+      {"the thumb left of the start", false, ui::ScrollRequest::Thumb, -5, 30, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -165,6 +225,16 @@ TEST_F(GridView, HitsAndCellRectanglesAgree) {
       {"the first row shown", 10, row + 2, {0, 4, -1}},
       {"the edge of column 0 in the heading", 82, 5, {1, 0, 0}},
       {"the same place below the heading: no edge", 82, row + 2, {1, 4, -1}},
+      {"the edge's reach, on its right end", 83, 5, {1, 0, 0}},
+      {"a pixel past the reach on the right", 84, 5, {1, 0, -1}},
+      {"the edge's reach, on its left end", 77, 5, {0, 0, 0}},
+      {"a pixel before the reach on the left", 76, 5, {0, 0, -1}},
+      {"the heading's last pixels reach the edge", 82, ui::StringGrid::kRowHeight - 1, {1, 0, 0}},
+      {"the line under the heading does not", 82, ui::StringGrid::kRowHeight, {1, 4, -1}},
+      {"the line right of column 0 is column 0's", 80, row + 2, {0, 4, -1}},
+      {"the first pixel of column 1", 81, row + 2, {1, 4, -1}},
+      {"the last row", 10, row + 16 * row + 2, {0, 20, -1}},
+      {"below the last row", 10, row + 17 * row + 2, {0, -1, -1}},
       {"the third row shown, column 2", 140, row * 3 + 2, {2, 6, -1}},
       {"right of every column", 1000, row + 2, {-1, 4, -1}},
   };
@@ -203,6 +273,25 @@ TEST_F(GridView, DraggingAColumnEdge) {
   EXPECT_EQ(g.row, 3);
   g.DoubleClick(cell.left + 4, cell.top + 4);
   EXPECT_TRUE(g.Editing());
+}
+
+// Scrolled to the right, an edge is where it is drawn and the width runs
+// from the column's drawn left; the pointer may leave the window on the
+// left while the button is down, and the peer then passes a negative x.
+TEST_F(GridView, DraggingAColumnEdgeWhileScrolled) {
+  g.scrollX = 30;
+  const ui::CellBox shown = g.CellRect(1, 0);
+  ASSERT_EQ(shown.left, 49 - 30);
+  g.MouseDown(shown.right + ui::StringGrid::kEdgeReach, 5);
+  ASSERT_TRUE(g.Dragging());
+  g.MouseMove(shown.left + 60);
+  EXPECT_EQ(g.ColWidth(1), 60);
+  EXPECT_EQ(g.scrollX, 30);
+  g.MouseMove(-20);
+  EXPECT_EQ(g.ColWidth(1), ui::StringGrid::kMinColWidth);
+  g.MouseUp();
+  EXPECT_EQ(g.ColWidth(0), 48);
+  EXPECT_EQ(g.ColWidth(2), 48);
 }
 
 // Characters that arrive while an edit is being started go into that edit,
@@ -251,12 +340,23 @@ TEST_F(GridView, TheEditorsKeysCommitAndMove) {
       {"shift+tab before the row's first cell", 0, 3, ui::GridKey::Tab, true, 0, 0, true, 3, 2},
       {"tab on the grid's last cell stays", 3, 20, ui::GridKey::Tab, false, 0, 0, true, 3, 20},
       {"shift+tab on the first cell stays", 0, 1, ui::GridKey::Tab, true, 0, 0, true, 0, 1},
+      {"shift+tab", 2, 2, ui::GridKey::Tab, true, 0, 0, true, 1, 2},
       {"right inside the text", 1, 2, ui::GridKey::Right, false, 1, 1, false, 1, 2},
       {"right with the text selected", 1, 2, ui::GridKey::Right, false, 0, 3, false, 1, 2},
+      {"right with a selection up to the end", 1, 2, ui::GridKey::Right, false, 1, 3, false, 1, 2},
+      {"right at the end", 1, 2, ui::GridKey::Right, false, 3, 3, true, 2, 2},
+      {"right at the end of the last column stays", 3, 2, ui::GridKey::Right, false, 3, 3, true, 3,
+       2},
       {"left at the start", 1, 2, ui::GridKey::Left, false, 0, 0, true, 0, 2},
+      {"left with the text selected", 1, 2, ui::GridKey::Left, false, 0, 3, false, 1, 2},
+      {"left with a selection from the start", 1, 2, ui::GridKey::Left, false, 0, 1, false, 1, 2},
+      {"left at the start of the first column stays", 0, 2, ui::GridKey::Left, false, 0, 0, true, 0,
+       2},
       {"left inside the text", 1, 2, ui::GridKey::Left, false, 2, 2, false, 1, 2},
       {"up", 1, 2, ui::GridKey::Up, false, 1, 1, true, 1, 1},
+      {"up on the first row stays", 1, 1, ui::GridKey::Up, false, 1, 1, true, 1, 1},
       {"down", 1, 2, ui::GridKey::Down, false, 1, 1, true, 1, 3},
+      {"down on the last row stays", 1, 20, ui::GridKey::Down, false, 1, 1, true, 1, 20},
       {"enter", 1, 2, ui::GridKey::Enter, false, 1, 1, true, 1, 2},
       {"home is the editor's", 1, 2, ui::GridKey::Home, false, 1, 1, false, 1, 2},
   };
@@ -317,14 +417,29 @@ TEST(ListBox, NavigationKeysSelectFromTheSelection) {
       {"down from none", -1, ui::GridKey::Down, 0},
       {"up from none", -1, ui::GridKey::Up, 0},
       {"page down from none", -1, ui::GridKey::PageDown, 2},
+      {"page up from none", -1, ui::GridKey::PageUp, 0},
       {"down", 3, ui::GridKey::Down, 4},
+      {"up", 3, ui::GridKey::Up, 2},
+      {"down onto the last", 5, ui::GridKey::Down, 6},
+      {"up onto the first", 1, ui::GridKey::Up, 0},
       {"down on the last stays", 6, ui::GridKey::Down, 6},
       {"up on the first stays", 0, ui::GridKey::Up, 0},
       {"page down keeps a row in sight", 1, ui::GridKey::PageDown, 3},
+      {"page down onto the last", 4, ui::GridKey::PageDown, 6},
       {"page down near the end", 5, ui::GridKey::PageDown, 6},
+      {"page down on the last stays", 6, ui::GridKey::PageDown, 6},
       {"page up", 5, ui::GridKey::PageUp, 3},
+      {"page up onto the first", 2, ui::GridKey::PageUp, 0},
       {"page up near the start", 1, ui::GridKey::PageUp, 0},
+      {"page up on the first stays", 0, ui::GridKey::PageUp, 0},
+      {"home", 4, ui::GridKey::Home, 0},
       {"end", 2, ui::GridKey::End, 6},
+      // The keys the peer passes on that a list leaves to the window.
+      {"left is the window's", 3, ui::GridKey::Left, -1},
+      {"right is the window's", 3, ui::GridKey::Right, -1},
+      {"tab is the dialog's", 3, ui::GridKey::Tab, -1},
+      {"F2 moves nothing", 3, ui::GridKey::F2, -1},
+      {"escape is the cancel button's", 3, ui::GridKey::Escape, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -334,6 +449,17 @@ TEST(ListBox, NavigationKeysSelectFromTheSelection) {
   list.itemIndex = 2;
   EXPECT_EQ(list.KeyTarget(ui::GridKey::Enter, 3), -1);    // the form's key
   EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 0), 2);  // a list too low for a row
+  EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 1), 2);  // a row shown: none to keep
+  EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 2), 3);
+  EXPECT_EQ(list.KeyTarget(ui::GridKey::PageDown, 100), 6);
+  list.SetItems({u"only"});  // one item: every key selects it
+  for (ui::GridKey key : {ui::GridKey::Down, ui::GridKey::Up, ui::GridKey::PageDown,
+                          ui::GridKey::PageUp, ui::GridKey::Home, ui::GridKey::End}) {
+    list.itemIndex = -1;
+    EXPECT_EQ(list.KeyTarget(key, 3), 0);
+    list.itemIndex = 0;
+    EXPECT_EQ(list.KeyTarget(key, 3), 0);
+  }
   list.SetItems({});
   EXPECT_EQ(list.KeyTarget(ui::GridKey::End, 3), -1);
 }

@@ -64,6 +64,26 @@ TEST(TextFile, TheMarkSelectsTheEncoding) {
       {"overlong and surrogate forms", "\xEF\xBB\xBF\xC0\xAF\xED\xA0\x80", TextEncoding::Utf8,
        u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"four bytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600"},
+      {"two bytes",
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       TextEncoding::Utf8, u"caf\u00E9"},
+      // Each length at both ends of its range, and the first overlong form
+      // past the lower end.
+      {"two bytes at their ends", "\xEF\xBB\xBF\xC2\x80\xDF\xBF", TextEncoding::Utf8,
+       u"\u0080\u07FF"},
+      {"two bytes overlong", "\xEF\xBB\xBF\xC1\xBF", TextEncoding::Utf8, u"\uFFFD\uFFFD"},
+      {"three bytes at their ends", "\xEF\xBB\xBF\xE0\xA0\x80\xEF\xBF\xBF", TextEncoding::Utf8,
+       u"\u0800\uFFFF"},
+      {"three bytes overlong", "\xEF\xBB\xBF\xE0\x9F\xBF", TextEncoding::Utf8,
+       u"\uFFFD\uFFFD\uFFFD"},
+      {"the last before the surrogates", "\xEF\xBB\xBF\xED\x9F\xBF", TextEncoding::Utf8, u"\uD7FF"},
+      {"four bytes at their ends", "\xEF\xBB\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       TextEncoding::Utf8, u"\U00010000\U0010FFFF"},
+      {"four bytes past U+10FFFF", "\xEF\xBB\xBF\xF4\x90\x80\x80", TextEncoding::Utf8,
+       u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"four bytes overlong", "\xEF\xBB\xBF\xF0\x8F\xBF\xBF", TextEncoding::Utf8,
+       u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"odd UTF-16",
        std::string("\xFF\xFE"
                    "a\0b",
@@ -141,6 +161,12 @@ TEST(TextFile, SavesWithCrLfAfterEveryLine) {
             "50\r\n\r\n\xE7\xB7\x9A\xE5\xB1\x9E\xE6\x80\xA7\r\n");
   EXPECT_EQ(EncodeLines(lines, TextEncoding::Ansi), "50\r\n\r\n\x90\xFC\x91\xAE\x90\xAB\r\n");
   EXPECT_EQ(EncodeLines(std::vector<std::u16string>{}, TextEncoding::Utf8), "\xEF\xBB\xBF");
+  // Each length of UTF-8 at both ends of its range.
+  EXPECT_EQ(EncodeLines(std::vector<std::u16string>{u"\u007F\u0080\u07FF\u0800\uFFFF",
+                                                    u"\U00010000\U0010FFFF"},
+                        TextEncoding::Utf8),
+            "\xEF\xBB\xBF\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\r\n"
+            "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\r\n");
   // A lone surrogate cannot be written in UTF-8: it becomes U+FFFD.
   EXPECT_EQ(EncodeLines(std::vector<std::u16string>{u"\xD800"}, TextEncoding::Utf8),
             "\xEF\xBB\xBF\xEF\xBF\xBD\r\n");

@@ -48,7 +48,8 @@ TEST(ToolArguments, EachMistakeIsNamed) {
       {"missing value", {u"a", u"-o"}, Outcome::Wrong, u"-o needs a value"},
       {"empty text", {u"-o", u""}, Outcome::Wrong, u"-o: the value is empty"},
       {"whole: -1 keeps", {u"--count", u"-1"}, Outcome::Run, u""},
-      {"whole: the range's ends", {u"--count", u"15"}, Outcome::Run, u""},
+      {"whole: the range's upper end", {u"--count", u"15"}, Outcome::Run, u""},
+      {"whole: the range's lower end", {u"--count", u"0"}, Outcome::Run, u""},
       {"whole: above",
        {u"--count", u"16"},
        Outcome::Wrong,
@@ -74,6 +75,12 @@ TEST(ToolArguments, EachMistakeIsNamed) {
        Outcome::Wrong,
        u"--count: \"３\" is not a whole number (-1, or 0 to 15)"},
       {"decimal", {u"--wait", u"+1.5e1"}, Outcome::Run, u""},
+      {"decimal: the range's lower end", {u"--wait", u"0"}, Outcome::Run, u""},
+      {"decimal: the range's upper end", {u"--wait", u"60"}, Outcome::Run, u""},
+      {"decimal: above",
+       {u"--wait", u"60.001"},
+       Outcome::Wrong,
+       u"--wait: \"60.001\" is out of range (0 to 60)"},
       {"decimal: inf",
        {u"--wait", u"inf"},
        Outcome::Wrong,
@@ -102,6 +109,11 @@ TEST(ToolArguments, EachMistakeIsNamed) {
       {"rest takes all after it", {u"--start", u"p", u"--flag", u"--flag"}, Outcome::Run, u""},
       {"rest needs one", {u"--start"}, Outcome::Wrong, u"--start needs a value"},
       {"too many operands", {u"a", u"b", u"c"}, Outcome::Wrong, u"unexpected argument \"c\""},
+      {"as many operands as taken", {u"a", u"b"}, Outcome::Run, u""},
+      {"an operand after -- counts",
+       {u"a", u"--", u"b", u"c"},
+       Outcome::Wrong,
+       u"unexpected argument \"c\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -128,6 +140,32 @@ TEST(ToolArguments, ValuesAreReadAsChecked) {
   EXPECT_EQ(p.Rest(), (std::vector<std::u16string>{u"prog", u"-a"}));
   EXPECT_EQ(kTool.Parse({}, 1, 1, p, error), Outcome::Wrong);
   EXPECT_EQ(error, u"arguments are missing");
+}
+
+// "--" ends the options once: a second "--", and every option after the
+// first, is an operand; options before it still count.
+TEST(ToolArguments, OperandsAfterTheEndOfTheOptions) {
+  struct Case {
+    const char* label;
+    std::vector<std::u16string> args;
+    std::vector<std::u16string> operands;
+    bool flag;
+  } cases[] = {
+      {"-- alone", {u"--"}, {}, false},
+      {"a second --", {u"--", u"--"}, {u"--"}, false},
+      {"an option after --", {u"--", u"--flag"}, {u"--flag"}, false},
+      {"an option before --", {u"--flag", u"--", u"-x"}, {u"-x"}, true},
+      {"operands either side", {u"a", u"--", u"-b"}, {u"a", u"-b"}, false},
+      {"a negative number before --", {u"-1", u"--flag"}, {u"-1"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    tools::ParsedArguments parsed;
+    std::u16string error;
+    ASSERT_EQ(kTool.Parse(c.args, 0, 2, parsed, error), Outcome::Run) << Narrow(error);
+    EXPECT_EQ(parsed.Operands(), c.operands);
+    EXPECT_EQ(parsed.Has(u"--flag"), c.flag);
+  }
 }
 
 TEST(ToolArguments, MemoryRunningOutEndsTheToolWithExitOne) {

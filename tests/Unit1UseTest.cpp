@@ -305,6 +305,27 @@ TEST_F(Form1Test, TheSecondWindowOnOneFileAsksBeforeOverwriting) {
   EXPECT_EQ(SettingsLines().at(11), u"5");
 }
 
+// The other side of the edge: no file when the window opened, and another
+// window has made one since. That file is another window's save as much as a
+// file rewritten: the later close asks, and No keeps it.
+TEST_F(Form1Test, AFileMadeSinceTheWindowOpenedIsNotOverwrittenUnseen) {
+  for (bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "overwrite" : "keep");
+    fs::remove(fs::path(folder.File(u"tolvar.dat")));
+    auto first = Shown();
+    auto second = Shown();
+    first->SG1.Cell(0, 1) = u"first";
+    sim.gui.questions.clear();
+    first->Close();  // makes the file
+    EXPECT_TRUE(sim.gui.questions.empty());
+    second->SG1.Cell(0, 1) = u"second";
+    sim.gui.answer = overwrite;
+    second->Close();
+    EXPECT_EQ(sim.gui.questions.size(), 1u);
+    EXPECT_EQ(SettingsLines().at(10), overwrite ? u"second" : u"first");
+  }
+}
+
 // A window opening where another window of the tool lies is moved down and
 // right, as the system cascades windows; back to the work area's corner when
 // it would leave it.

@@ -28,6 +28,21 @@ wine_prefix_ready() {
   ) 9>"$WINEPREFIX.lock"
 }
 
+# The unit tests' prefix draws on no screen: Wine's null display driver lets
+# a test make real windows (the controls' peers) and send them messages with
+# no X server, and the windows never wait for a window manager. Set once,
+# while no process of the prefix runs, so that its desktop starts with it.
+wine_null_display() {
+  [ -f "$WINEPREFIX/.null-display" ] && return 0
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.null-display" ]; then
+      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 &&
+        wineserver -w && touch "$WINEPREFIX/.null-display"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
 # Wine draws the buttons of a title bar (minimise, maximise, close) with its
 # font Marlett. Debian's Wine 8.0 looks for its own fonts in the folder beside
 # its data folder (/usr/share/fonts) rather than in it (/usr/share/wine/fonts),

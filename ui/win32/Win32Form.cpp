@@ -171,6 +171,11 @@ bool PlainCharacterForNoOne(const MSG& m) {
   return (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) == 0;
 }
 
+// A class an earlier form of this process registered serves this one too.
+bool Register(const WNDCLASSW& c) {
+  return RegisterClassW(&c) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 bool RegisterClasses(HINSTANCE instance, HICON icon) {
   WNDCLASSW form{};
   form.lpfnWndProc = FormProc;
@@ -183,7 +188,7 @@ bool RegisterClasses(HINSTANCE instance, HICON icon) {
   panel.hInstance = instance;
   panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   panel.lpszClassName = L"TolvarPanel";
-  return RegisterClassW(&form) && RegisterClassW(&panel) && RegisterGridClass(instance);
+  return Register(form) && Register(panel) && RegisterGridClass(instance);
 }
 
 // Without its windows the tool cannot run: say so, rather than wait for a

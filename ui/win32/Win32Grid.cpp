@@ -485,7 +485,8 @@ bool RegisterGridClass(HINSTANCE instance) {
   c.hInstance = instance;
   c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   c.lpszClassName = kGridClass;
-  return RegisterClassW(&c) != 0;
+  // Registered already by an earlier form of this process: it serves.
+  return RegisterClassW(&c) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 void SyncGridWindow(HWND window) {
