@@ -66,11 +66,9 @@ TEST_F(ReadMemory, TheOneThreadReaderKeepsToTheGoal) {
   EXPECT_GT(perEntity, 0);  // the counter sees the reader's allocations
 }
 
-// The parallel reader holds its pieces' records until they are placed: about
-// 120 bytes an entity on 8 threads today, over the goal. The check stays as
-// it is, to be run with --gtest_also_run_disabled_tests, and enabled when the
-// parallel reader's memory comes down.
-TEST_F(ReadMemory, DISABLED_TheDefaultReaderKeepsToTheGoal) {
+// The parallel reader holds two windows and what its threads made of them
+// until they are placed, on as many threads as the machine gives it.
+TEST_F(ReadMemory, TheDefaultReaderKeepsToTheGoal) {
   const double perEntity = PeakBytesPerEntity(-1);
   RecordProperty("peak_bytes_per_entity", std::to_string(perEntity));
   std::printf("default: peak %.1f B/entity (goal <= %.0f)\n", perEntity, kGoalBytesPerEntity);
