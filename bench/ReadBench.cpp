@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/MemoryCounter.h"
-#include "common/FileSave.h"
+#include "common/AtomicReplace.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Services.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/ExchangeSvg.h"
+#include "support/ExchangeSvgOptions.h"
 #include "support/ExchangeSvgShapes.h"
 
 namespace svg {
