@@ -14,7 +14,8 @@
 // class's callers, Japanese for the tool's window. One table for both.
 enum class Words { English, Japanese };
 std::u16string SaveFailureInWords(const SaveError& error, Words language);
-// The English words.
+// The English words: what tolvar-exchange and tolvar-exchange-gen print when
+// a save fails, and the reason TJGdata::SaveTempFile gives.
 std::u16string DescribeSaveError(const SaveError& error);
 
 // ReplaceFileAtomically, and where no temporary file can be made beside an

@@ -1,7 +1,7 @@
 // Whole text files as lines, the way the tool's settings and exchange files
 // are read and encoded: a byte-order mark selects UTF-8 or UTF-16 (either
 // byte order), no mark means the ANSI code page; CR LF, LF and CR all end a
-// line. Saving them is common/FileSave.h.
+// line. A transformation saves its result with TJGdata::SaveTempFile.
 #pragma once
 
 #include <functional>
