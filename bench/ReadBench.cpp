@@ -24,7 +24,7 @@
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Services.h"
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/Encoding.h"
 #include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
-#include "support/ExchangeGenerator.h"
-#include "support/ExchangeJson.h"
+#include "support/exchange-views/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // The tools' one set of command-line rules, checked on the rules themselves;
 // tests/cli/args-cli.sh checks every tool's own options through its program.
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 #include <gtest/gtest.h>
 

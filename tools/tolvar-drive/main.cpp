@@ -11,7 +11,7 @@
 #include "platform/Console.h"
 #include "sendkey/SendKey1.h"
 #include "sendkey/SendKey2.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "platform/Services.h"
-#include "support/ExchangeJson.h"
-#include "support/ExchangeSvg.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
+#include "support/exchange-views/ExchangeJson.h"
+#include "support/exchange-views/ExchangeSvg.h"
 
 namespace {
 

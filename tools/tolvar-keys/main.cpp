@@ -8,8 +8,8 @@
 
 #include "app/LineAttrKeys.h"
 #include "platform/Console.h"
-#include "support/KeysDryRun.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
+#include "support/keys/KeysDryRun.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 #include <cctype>
 #include <charconv>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-#include "support/ExchangeSvgOptions.h"
+#include "support/exchange-views/ExchangeSvgOptions.h"
 
 // Lines, circles and arcs (with their flatness and tilt), points, marks,
 // texts laid out at their place, angle, height, character width and spacing

@@ -9,9 +9,9 @@
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "platform/Console.h"
-#include "support/ExchangeGenerator.h"
-#include "support/ToolArguments.h"
-#include "tools/exchange-gen/FloorPlan.h"
+#include "support/cli/ToolArguments.h"
+#include "support/exchange-views/ExchangeGenerator.h"
+#include "tools/tolvar-exchange-gen/FloorPlan.h"
 
 namespace {
 
