@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/LineAttrKeys.h"
-#include "common/MyFunc.h"
+#include "common/ProcessState.h"
 #include "common/Trace.h"
 #include "platform/Services.h"
 #include "sendkey/SendKey2.h"

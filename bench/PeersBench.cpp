@@ -28,7 +28,7 @@
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Encoding.h"
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "bench/MemoryCounter.h"
-#include "common/FileSave.h"
+#include "common/AtomicReplace.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Services.h"
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "common/AsciiNumbers.h"
 #include "common/FileSave.h"
-#include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 
 extern char** environ;
 

@@ -1,60 +1,26 @@
-// Saving whole files so that none is ever lost: the new bytes go to a
-// temporary file beside the old one, which is held from its creation through
-// the rename over the old file, so that no other save's clean-up can take it;
-// the replaced file's permissions stay. A symbolic link is saved through to
-// the file it names, unless the system's protected-link rule would refuse
-// it or it leads nowhere. A replace gives the file a new identity: a hard
-// link to the old file keeps the old bytes.
+// Saving whole files so that none is ever lost: replaced in one step
+// (common/AtomicReplace.h) or, where that cannot be, written in place behind
+// a journal (common/SaveJournal.h); and what went wrong, in words.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/AtomicReplace.h"
 #include "common/TextFile.h"
-
-enum class SaveFailure {
-  None,
-  NoName,       // the path is empty
-  NotAFile,     // a folder, a device or a FIFO, which is never replaced
-  ReadOnly,     // a file the user may not write
-  RefusedLink,  // a link planted by another user, or one that leads nowhere
-  Replaced,     // the file was swapped for another while it was being saved
-  NoJournal,    // a write in place could not be made safe
-  NoRoom,       // the disk is full
-  NoFolder,     // the folder the file should be in does not exist
-  Denied,       // the system does not let the user write there
-  System,       // the system refused a step; `system` says why
-};
-
-struct SaveError {
-  SaveFailure failure = SaveFailure::None;
-  std::u16string system;  // the system's words, for System and RefusedLink
-};
-
-// A tag no other save uses: 16 hexadecimal digits drawn at random, so that
-// neither a parallel save nor a file left by an interrupted one can take a
-// save's temporary or journal name.
-std::u16string UniqueTag();
 
 // What went wrong, in words: English for the command-line tools and the
 // class's callers, Japanese for the tool's window. One table for both.
 enum class Words { English, Japanese };
 std::u16string SaveFailureInWords(const SaveError& error, Words language);
-// The English words.
+// The English words: what tolvar-exchange and tolvar-exchange-gen print when
+// a save fails, and the reason TJGdata::SaveTempFile gives.
 std::u16string DescribeSaveError(const SaveError& error);
 
-// Replaces the file at `path` with `bytes` in one step, through a temporary
-// file beside it. On any failure the previous file stays as it was, no
-// temporary file stays behind and the result is false. Only a regular file
-// is replaced. Temporary files that interrupted saves left beside the file
-// (not held by a save, and not written for some seconds) are removed first.
-bool ReplaceFileAtomically(const std::u16string& path, std::string_view bytes,
-                           SaveError* error = nullptr);
-
-// The same, and where no temporary file can be made beside an existing file
-// (a folder that refuses new files), the file is written over in place
-// through one handle, after its previous and its new bytes have been kept in
+// ReplaceFileAtomically, and where no temporary file can be made beside an
+// existing file (a folder that refuses new files), the file is written over
+// in place through one handle, after its previous and its new bytes have been kept in
 // a journal in the user's own temporary folder: whenever the process is
 // killed, ReadAsLastSaved then gives the old or the new file whole. Without
 // such a journal nothing is written.

@@ -109,11 +109,3 @@ bool SafeFileExists(const std::u16string& fileName) {
 bool SafeDeleteFile(const std::u16string& fileName) {
   return !fileName.empty() && platform::Current().files->Remove(fileName);
 }
-
-bool EscPressed() {
-  return platform::Current().keyboard->EscHeld();
-}
-
-void WaitSec(double seconds) {
-  platform::Current().clock->Wait(seconds);
-}

@@ -19,8 +19,6 @@ std::int32_t ToInt(std::string_view ascii);
 std::u16string IntToText(std::int64_t value);
 /// The same text appended to `out`.
 void AppendIntText(std::u16string& out, std::int64_t value);
-/// The value of one hexadecimal digit (either case), -1 for any other unit.
-int HexDigitValue(char16_t u);
 /// The number `text` holds: leading blanks, a sign, digits with a full stop
 /// as the decimal separator, an exponent. 0 when the text is not wholly one.
 double ToFloat(std::u16string_view text);
@@ -32,17 +30,6 @@ double ToFloat(std::string_view ascii);
 std::u16string FloatToText(double value);
 /// The same, appended to a buffer.
 void AppendFloatText(std::u16string& out, double value);
-/// The room FormatFloatText and FormatIntText need at `out`.
-inline constexpr int kNumberTextMax = 32;
-/// The same as ASCII at `out` (room for kNumberTextMax characters): the
-/// number of characters written. The writer's hot path.
-int FormatFloatText(double value, char* out);
-/// The general form itself, without the shortcut for short decimals: what
-/// FormatFloatText gives for every value (the tests hold it to that).
-int FormatFloatGeneral(double value, char* out);
-/// An integer as ASCII at `out` (room for kNumberTextMax characters): the
-/// number of characters written.
-int FormatIntText(std::int64_t value, char* out);
 /// The distance between (x1, y1) and (x2, y2).
 double PointDistance(double x1, double y1, double x2, double y2);
 /// red + green * 256 + blue * 65536, without masking.
@@ -83,12 +70,8 @@ bool OnlySpaces(std::u16string_view text);
 /// 1 for a high surrogate first unit, 2 for a low one, 0 otherwise.
 int SurrogateKind(std::u16string_view text);
 
-// Files and keys.
+// Files.
 /// Whether a file of that name exists; false for an empty name.
 bool SafeFileExists(const std::u16string& fileName);
 /// Deletes the file; false when it could not, or for an empty name.
 bool SafeDeleteFile(const std::u16string& fileName);
-/// True while Esc is held down.
-bool EscPressed();
-/// Busy-waits the given seconds without pumping messages.
-void WaitSec(double seconds);

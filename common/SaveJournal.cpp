@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/FileSave.h"
+#include "common/AtomicReplace.h"
 #include "platform/Services.h"
 
 namespace {

@@ -1,22 +1,16 @@
 # Counts the public members of TJGdata and its records in the reference, and
-# fails on any that has no line of its own in its class's summary: Doxygen
-# warns of an undocumented member, but not of one whose only text is a
-# group's.
+# the helpers a transformation may call (MyFunc.h, TextFile.h: functions,
+# enumerations and their values), and fails on any that has no line of its
+# own in its summary: Doxygen warns of an undocumented member, but not of
+# one whose only text is a group's.
 #   cmake -DXML=<doxygen xml folder> -P CountMembers.cmake
 cmake_minimum_required(VERSION 3.20)
-file(GLOB compounds ${XML}/class*.xml ${XML}/struct*.xml)
-set(members 0)
-set(records 0)
 set(bare "")
-foreach(compound ${compounds})
-  file(READ ${compound} text)
-  if(NOT text MATCHES "<compoundname>(TJGdata|TJww[A-Za-z0-9]+)</compoundname>")
-    continue()
-  endif()
-  set(owner ${CMAKE_MATCH_1})
-  if(NOT owner STREQUAL "TJGdata")
-    math(EXPR records "${records} + 1")
-  endif()
+
+# The public members of one compound's XML text: how many, into `count`; the
+# names of those without a line of their own go onto `bare`.
+function(count_members text owner count)
+  set(n 0)
   string(FIND "${text}" "<memberdef " start)
   while(NOT start EQUAL -1)
     string(SUBSTRING "${text}" ${start} -1 text)
@@ -27,17 +21,62 @@ foreach(compound ${compounds})
     if(NOT member MATCHES "^<memberdef [^>]*prot=\"public\"")
       continue()
     endif()
-    math(EXPR members "${members} + 1")
-    # The line that stands beside the member in the class's summary.
-    string(REGEX MATCH "<briefdescription>[^<]*<para>" described "${member}")
-    if(NOT described)
-      string(REGEX MATCH "<name>([^<]*)</name>" name "${member}")
-      list(APPEND bare "${owner}::${CMAKE_MATCH_1}")
+    math(EXPR n "${n} + 1")
+    string(REGEX MATCH "<name>([^<]*)</name>" name "${member}")
+    set(name ${CMAKE_MATCH_1})
+    # An enumeration's values, each with its own line; then the enumeration's.
+    string(REGEX MATCHALL "<enumvalue [^>]*>.*</enumvalue>" values "${member}")
+    string(REGEX REPLACE "<enumvalue [^>]*>.*</enumvalue>" "" member "${member}")
+    if(values)
+      string(REPLACE "</enumvalue>" "</enumvalue>;" values "${values}")
+      foreach(value ${values})
+        if(value MATCHES "<name>([^<]*)</name>")
+          set(value_name ${CMAKE_MATCH_1})
+          math(EXPR n "${n} + 1")
+          if(NOT value MATCHES "<briefdescription>[^<]*<para>")
+            list(APPEND bare "${owner}::${name}::${value_name}")
+          endif()
+        endif()
+      endforeach()
+    endif()
+    # The line that stands beside the member in the summary.
+    if(NOT member MATCHES "<briefdescription>[^<]*<para>")
+      list(APPEND bare "${owner}::${name}")
     endif()
   endwhile()
+  set(${count} ${n} PARENT_SCOPE)
+  set(bare "${bare}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB compounds ${XML}/class*.xml ${XML}/struct*.xml)
+set(members 0)
+set(records 0)
+foreach(compound ${compounds})
+  file(READ ${compound} text)
+  if(NOT text MATCHES "<compoundname>(TJGdata|TJww[A-Za-z0-9]+)</compoundname>")
+    continue()
+  endif()
+  set(owner ${CMAKE_MATCH_1})
+  if(NOT owner STREQUAL "TJGdata")
+    math(EXPR records "${records} + 1")
+  endif()
+  count_members("${text}" ${owner} n)
+  math(EXPR members "${members} + ${n}")
 endforeach()
+
+set(helpers 0)
+foreach(header MyFunc TextFile)
+  if(NOT EXISTS ${XML}/${header}_8h.xml)
+    message(FATAL_ERROR "The reference has no page for ${header}.h")
+  endif()
+  file(READ ${XML}/${header}_8h.xml text)
+  count_members("${text}" ${header}.h n)
+  math(EXPR helpers "${helpers} + ${n}")
+endforeach()
+
 if(bare)
   list(JOIN bare ", " bare)
   message(FATAL_ERROR "Public members without a line of their own in the reference: ${bare}")
 endif()
-message(STATUS "Class reference: ${members} public members of TJGdata and its ${records} records documented")
+message(STATUS "Class reference: ${members} public members of TJGdata and its ${records} records, "
+               "${helpers} helpers of MyFunc.h and TextFile.h documented")

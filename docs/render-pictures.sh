@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tools="$root/build/native/tools"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$tools/exchange-gen/tolvar-exchange-gen" --plan "$work/plan.txt"
+"$tools/tolvar-exchange-gen/tolvar-exchange-gen" --plan "$work/plan.txt"
 for ground in white black; do
   "$tools/tolvar-exchange/tolvar-exchange" render "$work/plan.txt" -o "$work/plan-$ground.svg" \
     --width 800 --background "$ground"

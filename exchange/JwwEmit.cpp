@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/MyFunc.h"
+#include "common/ProcessState.h"
 #include "exchange/JwwGaibu.h"
 
 namespace {

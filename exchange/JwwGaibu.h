@@ -17,9 +17,9 @@
 #include "tolvar/exchange/JwwLines.h"
 #include "tolvar/exchange/SharedText.h"
 
-class LineSink;  // the reader's end of the line pipeline, common/TextLines.h
+class LineSink;  // the reader's end of the line pipeline, inside the library
 namespace jww {
-struct ParsedPiece;  // a piece of the file read on a thread, exchange/JwwParallelRead.cpp
+struct ParsedPiece;  // a piece of the file read on a thread, inside the library
 }
 
 /// An indicated point: a point the user gave the host before starting the
@@ -516,7 +516,7 @@ class TJGdata {
   void SetReadThreads(std::int32_t threads);
 
   /// The fields of one line as the reader splits it, of UTF-16 text or of a
-  /// line of ASCII bytes (the reader's own, defined in exchange/JwwFields.h).
+  /// line of ASCII bytes (the reader's own, defined inside the library).
   template <class Char>
   class FieldsOf;
   /// The fields of one line of UTF-16 text.
@@ -828,8 +828,8 @@ class TJGdata {
   void ParseLine(std::u16string_view line);
   void ParseLine(Fields& fields, std::u16string_view line);
   void ParseLine(Fields& fields, std::span<char16_t> line);
-  class Sink;  // the reader's lines, exchange/JwwReader.cpp
-  // The parallel reader (exchange/JwwParallelRead.cpp): what a thread made
+  class Sink;  // the reader's lines, defined inside the library
+  // The parallel reader (inside the library): what a thread made
   // of a piece of the file, applied in file order.
   bool ReadFileInParallel(const std::u16string& fn, TextEncoding& detected, int threads);
   // `read` fills up to `room` bytes and says how many (0 at the end, -1 on

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/MyFunc.h"
+#include "common/AsciiNumbers.h"
 #include "exchange/JwwGaibu.h"
 
 class JwwLine {

@@ -2,6 +2,7 @@
 // attribute lines, curve and dimension markers, indicated points.
 #include <algorithm>
 
+#include "common/AsciiNumbers.h"
 #include "exchange/JwwFields.h"
 #include "exchange/JwwRules.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/AsciiNumbers.h"
 #include "common/DecimalScan.h"
 #include "common/MyFunc.h"
 

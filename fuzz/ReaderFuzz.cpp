@@ -14,7 +14,7 @@
 
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
-#include "support/ExchangeJson.h"
+#include "support/exchange-views/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/MyFunc.h"
+#include "common/ProcessState.h"
 #include "common/Trace.h"
 #include "platform/Services.h"
 #include "sendkey/SendKey1.h"

@@ -14,7 +14,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Encoding.h"
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 #include "tests/TestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The JSON dump: a shared font written once, and the output handed on in
 // pieces rather than built whole.
-#include "support/ExchangeJson.h"
+#include "support/exchange-views/ExchangeJson.h"
 
 #include <gtest/gtest.h>
 

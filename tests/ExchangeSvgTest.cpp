@@ -1,7 +1,7 @@
 // The picture of a model: texts laid out as the host lays them out, widths
 // and colours a person can tell apart on either ground, shapes gathered in
 // few paths, and nothing but XML and finite numbers in the file.
-#include "support/ExchangeSvg.h"
+#include "support/exchange-views/ExchangeSvg.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ExchangeSvgStyle.h"
-#include "support/ExchangeSvgWriter.h"
+#include "support/exchange-views/ExchangeSvgStyle.h"
+#include "support/exchange-views/ExchangeSvgWriter.h"
 #include "tests/TestSupport.h"
 
 namespace {

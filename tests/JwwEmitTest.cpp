@@ -5,7 +5,7 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/sim/FailingFiles.h"
 #include "platform/sim/SimPlatform.h"
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
 #include "tests/WriterSupport.h"

@@ -9,8 +9,8 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
-#include "support/ExchangeGenerator.h"
-#include "support/ExchangeJson.h"
+#include "support/exchange-views/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <span>
 
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
@@ -11,8 +12,8 @@
 #include "platform/Encoding.h"
 #include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
-#include "support/ExchangeGenerator.h"
-#include "support/ExchangeJson.h"
+#include "support/exchange-views/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
 #include "tests/TestSupport.h"
 
@@ -461,23 +462,18 @@ TEST(JwwReader, FieldSplitting) {
   }
 }
 
-// Blanks and TABs after a line's last value open an empty last field that
-// counts: three numbers and a blank are a segment ending at y 0, four
-// numbers and a blank are five fields and no segment. Leading blanks open
-// nothing.
-TEST(JwwReader, BlanksAroundNumbersCountAsThePartSays) {
-  struct Case {
-    std::u16string_view line;
-    bool segment;
-    double x1, y1, x2, y2;
-  } cases[] = {
-      {u"1 2 3 ", true, 1, 2, 3, 0},         {u"1 2 3\t", true, 1, 2, 3, 0},
-      {u"1 2 3  \t ", true, 1, 2, 3, 0},     {u"1 2 3 4", true, 1, 2, 3, 4},
-      {u"  1\t2 3 4", true, 1, 2, 3, 4},     {u"1 2 3 4 ", false, 0, 0, 0, 0},
-      {u"1 2 3 4\t", false, 0, 0, 0, 0},     {u"1 2 3", false, 0, 0, 0, 0},
-      {u"-1 .5 +2 3e1 ", false, 0, 0, 0, 0}, {u"-1 .5 2 ", true, -1, 0.5, 2, 0},
-  };
-  for (const Case& c : cases) {
+// A line read alone, in every encoding alike: a segment of these ends, or
+// no segment at all.
+struct SegmentCase {
+  std::u16string_view line;
+  bool segment;
+  double x1, y1, x2, y2;
+};
+
+// Each line of `cases` read on its own; its segment's ends, their signs
+// too (a "-0" stays negative), are the row's.
+void ExpectSegments(std::span<const SegmentCase> cases) {
+  for (const SegmentCase& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
     ExpectEveryEncodingReadsAlike({c.line});
     TJGdata jg;
@@ -487,7 +483,26 @@ TEST(JwwReader, BlanksAroundNumbersCountAsThePartSays) {
     const TJwwEntLine& s = jg.EntLine[0];
     EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
               (std::vector<double>{c.x1, c.y1, c.x2, c.y2}));
+    EXPECT_EQ((std::vector<bool>{std::signbit(s.x1), std::signbit(s.y1), std::signbit(s.x2),
+                                 std::signbit(s.y2)}),
+              (std::vector<bool>{std::signbit(c.x1), std::signbit(c.y1), std::signbit(c.x2),
+                                 std::signbit(c.y2)}));
   }
+}
+
+// Blanks and TABs after a line's last value open an empty last field that
+// counts: three numbers and a blank are a segment ending at y 0, four
+// numbers and a blank are five fields and no segment. Leading blanks open
+// nothing.
+TEST(JwwReader, BlanksAroundNumbersCountAsThePartSays) {
+  const SegmentCase cases[] = {
+      {u"1 2 3 ", true, 1, 2, 3, 0},         {u"1 2 3\t", true, 1, 2, 3, 0},
+      {u"1 2 3  \t ", true, 1, 2, 3, 0},     {u"1 2 3 4", true, 1, 2, 3, 4},
+      {u"  1\t2 3 4", true, 1, 2, 3, 4},     {u"1 2 3 4 ", false, 0, 0, 0, 0},
+      {u"1 2 3 4\t", false, 0, 0, 0, 0},     {u"1 2 3", false, 0, 0, 0, 0},
+      {u"-1 .5 +2 3e1 ", false, 0, 0, 0, 0}, {u"-1 .5 2 ", true, -1, 0.5, 2, 0},
+  };
+  ExpectSegments(cases);
 }
 
 // Lines of numbers are read as they are scanned, eight digits at a time; at
@@ -495,11 +510,7 @@ TEST(JwwReader, BlanksAroundNumbersCountAsThePartSays) {
 // exponents, malformed numbers, characters that split otherwise, lines past
 // 64 bytes) the fields and their values are those of the general path.
 TEST(JwwReader, LinesOfNumbersAtTheEdgesOfTheFastPath) {
-  struct Case {
-    std::u16string_view line;
-    bool segment;
-    double x1, y1, x2, y2;
-  } cases[] = {
+  const SegmentCase cases[] = {
       {u"12345678 87654321 0.12345678 -.5", true, 12345678, 87654321, 0.12345678, -0.5},
       {u"123456789 1.123456789 -12345678.5 99999999.99999999", true, 123456789, 1.123456789,
        -12345678.5, 99999999.99999999},
@@ -519,18 +530,7 @@ TEST(JwwReader, LinesOfNumbersAtTheEdgesOfTheFastPath) {
        4},
       {u"1.0000000000000002 2.5e-320 1e400 0x10", true, 1.0000000000000002, 2.5e-320, 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Narrow(c.line));
-    ExpectEveryEncodingReadsAlike({c.line});
-    TJGdata jg;
-    ASSERT_TRUE(jg.OpenTempBytes(Narrow(c.line)));
-    ASSERT_EQ(jg.EntLineN, c.segment ? 1 : 0);
-    if (!c.segment) continue;
-    const TJwwEntLine& s = jg.EntLine[0];
-    EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
-              (std::vector<double>{c.x1, c.y1, c.x2, c.y2}));
-    EXPECT_EQ(std::signbit(s.y2), std::signbit(c.y2));
-  }
+  ExpectSegments(cases);
 }
 
 // Command lines are split on their bytes, runs of plain bytes eight at a

@@ -1,9 +1,9 @@
-#include "support/KeyTokenNames.h"
+#include "support/keys/KeyTokenNames.h"
 
 #include <gtest/gtest.h>
 
 #include "app/LineAttrKeys.h"
-#include "support/PurposeRecogniser.h"
+#include "support/keys/PurposeRecogniser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/KeysDryRun.h"
+#include "support/keys/KeysDryRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/PurposeRecogniser.h"
+#include "support/keys/PurposeRecogniser.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "common/FileSave.h"
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 #include "tests/TestSupport.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/sim/SimPlatform.h"
 #include "sendkey/Keydefs.h"
+#include "tests/KeyEvents.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -12,15 +13,9 @@ using platform::sim::Differences;
 using platform::sim::SimEvent;
 using platform::sim::SimEventLog;
 
-SimEvent D(std::uint8_t key) {
-  return SimEvent::Down(key);
-}
-SimEvent U(std::uint8_t key) {
-  return SimEvent::Up(key);
-}
-SimEvent W(double seconds) {
-  return SimEvent::WaitOf(seconds);
-}
+using key_events::D;
+using key_events::U;
+using key_events::W;
 
 constexpr std::uint8_t Ctrl = kCtrlKey, Alt = kAltKey, Shift = kShiftKey, Tab = 0x09, Space = 0x20,
                        Enter = 0x0D, Up = 0x26;

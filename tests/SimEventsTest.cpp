@@ -3,18 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/KeyEvents.h"
+
 namespace {
 
 using platform::sim::Differences;
-using platform::sim::SimEvent;
 using platform::sim::SimEventLog;
 
-SimEvent D(std::uint8_t key) {
-  return SimEvent::Down(key);
-}
-SimEvent U(std::uint8_t key) {
-  return SimEvent::Up(key);
-}
+using key_events::D;
+using key_events::U;
 
 TEST(SimEvents, DifferencesMarkEveryMissingAndSpuriousEntry) {
   const SimEventLog alt = {D(0x12), D('S'), U('S'), U(0x12)};

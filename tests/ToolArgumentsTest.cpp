@@ -1,6 +1,6 @@
 // The tools' one set of command-line rules, checked on the rules themselves;
 // tests/cli/args-cli.sh checks every tool's own options through its program.
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +165,30 @@ TEST(ToolArguments, OperandsAfterTheEndOfTheOptions) {
     ASSERT_EQ(kTool.Parse(c.args, 0, 2, parsed, error), Outcome::Run) << Narrow(error);
     EXPECT_EQ(parsed.Operands(), c.operands);
     EXPECT_EQ(parsed.Has(u"--flag"), c.flag);
+  }
+}
+
+TEST(ToolArguments, TheUsageTakesItsRangesFromTheRules) {
+  const OptionRule options[] = {{u"--count", Takes::Whole, 0, 15, true},
+                                {u"--wait", Takes::Decimal, 0.5, 60},
+                                {u"-o", Takes::Text}};
+  const OptionRule operands[] = {{u"SEED", Takes::Whole, 0, 4294967295.0}};
+  struct Case {
+    const char* label;
+    std::u16string_view usage, expected;
+  } cases[] = {
+      {"a whole range, its -1 left to the text", u"N -1 or {--count}", u"N -1 or 0 to 15"},
+      {"a decimal range", u"{--wait} s", u"0.5 to 60 s"},
+      {"an operand's rule, past 32 bits", u"SEED {SEED}.", u"SEED 0 to 4294967295."},
+      {"two in a line", u"{--count}, {--wait}", u"0 to 15, 0.5 to 60"},
+      {"a name no rule has stays", u"{--frob} {--count}", u"{--frob} 0 to 15"},
+      {"a rule without a range stays", u"{-o}", u"{-o}"},
+      {"a brace left open", u"{--count} {--wait", u"0 to 15 {--wait"},
+      {"no braces", u"usage: tool\n", u"usage: tool\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Narrow(tools::UsageWithRanges(c.usage, {options, operands})), Narrow(c.expected));
   }
 }
 

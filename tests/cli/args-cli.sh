@@ -31,6 +31,8 @@ row() {
   elif [ -n "$message" ]; then
     grep -qF -- "$message" out.lf || ok=no
   fi
+  # A usage takes every range from its rules: no "{NAME}" is left in it.
+  cat err.lf out.lf | sed -n '/^usage: /,$p' | grep -qE '\{[^}]*\}' && ok=no
   if [ $ok = yes ]; then
     echo "ok   $label -> $code"
   else
@@ -71,6 +73,9 @@ if [ "$mode" = native ]; then
     row 2 "unexpected argument \"in.txt\"" "$exchange" "$command" in.txt in.txt
     row 2 "unknown option --frob" "$exchange" "$command" in.txt --frob
     row 2 "unknown option -o" "$exchange" "$command" in.txt -o out.txt
+    whole_option --threads 0 64 0 "$exchange" "$command" in.txt
+    row 0 "" "$exchange" "$command" --threads 0 in.txt
+    row 0 "" "$exchange" "$command" --threads 64 in.txt
   done
   row 0 "" "$exchange" dump -- in.txt
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The command-line tools against what is not a regular file and against
 # output that cannot be written: they never block, never replace a device or
-# a FIFO, never report a failed write as success.
-#   tools-cli.sh EXCHANGE_EXE KEYS_EXE FIXTURE WORKDIR
+# a FIFO, never report a failed write as success; and the threads that read
+# a large file change nothing in what is read.
+#   tools-cli.sh EXCHANGE_EXE KEYS_EXE GEN_EXE FIXTURE WORKDIR
 set -uo pipefail
-exchange=$1 keys=$2 fixture=$3 work=$4
+exchange=$1 keys=$2 gen=$3 fixture=$4 work=$5
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 # Runs a command bounded in time; true when it exits with $1 and says $2 on
@@ -68,6 +69,16 @@ if [ -w /dev/full ]; then
   check "a huge repeat to a full disk stops at once" exits_with 1 "cannot write" \
     bash -c "'$keys' '{UP 2147483647}' >/dev/full"
 fi
+# A file over a megabyte, the size from which the reader splits the work
+# among threads: one thread and four read it to the same model.
+"$gen" --seed 7 40000 big.txt >/dev/null
+check "the generated file is over a megabyte" test "$(stat -c %s big.txt)" -gt 1048576
+check "dump --threads 1 and --threads 4 give the same output" bash -c \
+  "'$exchange' dump --threads 1 big.txt >one.json && '$exchange' dump --threads 4 big.txt >four.json &&
+   [ -s one.json ] && cmp -s one.json four.json"
+check "and so does stat, but for the time the reading took" bash -c \
+  "'$exchange' stat --threads 1 big.txt | grep -v '^read ' >one.txt &&
+   '$exchange' stat --threads 4 big.txt | grep -v '^read ' >four.txt && cmp -s one.txt four.txt"
 # A huge repeat streams its lines: the first million come at once.
 check "a huge repeat streams" bash -c "timeout 60 '$keys' '{UP 2147483647}' | head -n 1000000 | tail -n 1 | grep -q '^up 26'"
 [ "$failures" = 0 ] && echo "all command-line cases passed"

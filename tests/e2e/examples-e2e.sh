@@ -11,32 +11,24 @@ source "$(dirname "$0")/../sdk/sdk-lib.sh"
 sdk_start windows "$tree" "$work/sdk"
 source "$(dirname "$0")/wine-desktop.sh"
 e2e_start "$work"
-data=$sdk_root/tests/sdk
-# A drawing in two layers as the host writes it (code page 932), one of every
-# line kind (UTF-8), and one with no entity.
-plan=$sdk_root/tests/data/two-layers-cp932.txt
-every_kind=$sdk_root/tests/data/every-line-kind.txt
-empty=$sdk_root/tests/data/empty-drawing.txt
-check "the tree installs" sdk_install || { cat "$sdk_work/install.log"; exit 1; }
-check "the installed examples build against the package with MinGW" \
-  sdk_build "$sdk_prefix/examples" "$sdk_work/examples" || exit 1
+plan=$sdk_plan every_kind=$sdk_every_kind
+sdk_examples_built
 
 # through_host CASE EXAMPLE FIXTURE: the host hands FIXTURE to the example in
 # run/CASE (with recolour.txt holding $settings when that is set) and logs
 # what it takes back; the log's "adds" lines against expected/CASE.txt.
 through_host() {
   local name=$1 example=$2 fixture=$3 folder=$work/run/$2-$1
-  rm -rf "$folder" && mkdir -p "$folder"
+  sdk_case_folder "$folder"
   cp "$sdk_work/examples/$example.exe" "$folder/"
   # The C ones load the class's DLL from beside themselves.
   case $example in *-c | *-loaded) cp "$sdk_prefix/bin/tolvar_exchange.dll" "$folder/" ;; esac
-  if [ -n "${settings:-}" ]; then printf '%s' "$settings" >"$folder/recolour.txt"; fi
   timeout 120 wine "$hostsim" --log "$(e2e_winpath "$folder/host.log")" \
     --exchange "$(e2e_winpath "$fixture")" --start "$(e2e_winpath "$folder/$example.exe")"
   echo "   what the host logged for $name:"
-  grep -v '^key ' "$folder/host.log" | sed 's/^/     /'
+  e2e_host_said "$folder/host.log" | sed 's/^/     /'
   check "$name: the host takes back what the native run wrote" \
-    diff -u "$data/expected/$name.txt" <(grep '^adds' "$folder/host.log")
+    diff -u "$sdk_expected/$name.txt" <(grep '^adds' "$folder/host.log")
   check "$name: the program ended with 0" grep -qx 'exit 0' "$folder/host.log"
 }
 
@@ -51,7 +43,7 @@ check "frame-c needs tolvar_exchange.dll and the system's DLLs alone" \
 through_host count-loaded count-loaded "$plan"
 check "count-loaded imports nothing of the DLL: it looks the functions up" \
   sdk_system_dlls_only "$sdk_work/examples/count-loaded.exe"
-settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n' through_host recolour recolour "$plan"
+settings=$sdk_recolour_settings through_host recolour recolour "$plan"
 through_host count count "$plan"
 through_host count-every-kind count "$every_kind"
 

@@ -10,11 +10,7 @@
 set -euo pipefail
 hostsim=$1 driver=$2 e2e_keys_exe=$3 work=$4
 source "$(dirname "$0")/wine-desktop.sh"
-e2e_start "$work"
-run="$work/run"
-rm -rf "$run" && mkdir -p "$run"
-cp "$driver" "$run/tolvar-drive.exe"
-drawing='C:\work\plan-7.jww'
+e2e_setup "$work" "$hostsim" "$driver" tolvar-drive.exe 'C:\work\plan-7.jww'
 failures=0
 
 sc_events=$(events_of main '@SC')
@@ -25,7 +21,7 @@ check() {  # label log expected-events expected-took
      ! grep -qx "$took" "$log" || ! grep -qx 'exit 0' "$log"; then
     echo "FAIL $label"
     cat "$run/diff"
-    grep -v '^key ' "$log" || true
+    e2e_host_said "$log"
     failures=$((failures + 1))
   else
     echo "ok   $label"
@@ -37,7 +33,7 @@ row() {  # colour type width control(yes|no) expected-key-string
   n=$n
   local log="$run/host-$c-$t-$w-$control.log" flag=()
   [ "$control" = yes ] && flag=(--colour1)
-  timeout 60 wine "$hostsim" --log "$(e2e_winpath "$log")" --drawing "$drawing" "${flag[@]}" \
+  e2e_host 60 "$log" "${flag[@]}" \
     --start "$(e2e_winpath "$run/tolvar-drive.exe")" --wait 0.02 --drawing "$drawing" "$c" "$t" "$w" ||
     true
   check "$c $t $w control=$control: $keys" "$log" "$sc_events
@@ -59,7 +55,7 @@ row -1 -1 0 no '~{TAB}0{TAB}{ENTER}'
 # wait, and nothing follows "@SC". X key events reach Wine only through one of
 # its windows under the pointer, so the pointer goes over the host first.
 log="$run/host-esc.log"
-timeout 60 wine "$hostsim" --log "$(e2e_winpath "$log")" --drawing "$drawing" --no-dialog \
+e2e_host 60 "$log" --no-dialog \
   --start "$(e2e_winpath "$run/tolvar-drive.exe")" --wait 0.02 --drawing "$drawing" 2 -1 -1 &
 host_pid=$!
 for _ in $(seq 200); do grep -q '^key main down 43' "$log" 2>/dev/null && break; sleep 0.1; done

@@ -23,15 +23,11 @@
 set -euo pipefail
 hostsim=$1 tool=$2 e2e_keys_exe=$3 rects_exe=$4 imechars_exe=$5 work=$6
 source "$(dirname "$0")/wine-desktop.sh"
-e2e_start "$work"
-run="$work/run"
-rm -rf "$run" && mkdir -p "$run"
-cp "$tool" "$run/tolvar.exe"
-drawing='C:\作図\plan-7.jww'
+e2e_setup "$work" "$hostsim" "$tool" tolvar.exe 'C:\作図\plan-7.jww'
 # The tool's window at 440, 20; two purposes.
 printf '\xEF\xBB\xBF440\r\n20\r\n260\r\n330\r\n0.02\r\n80\r\n48\r\n48\r\n48\r\n2\r\n外壁\r\n3\r\n2\r\n50\r\n寸法\r\n101\r\n5\r\n-1\r\n' \
   >"$run/tolvar.dat"
-fail() { echo "FAIL $*"; grep -v '^key ' "$run/host.log" 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL $*"; e2e_host_said "$run/host.log"; exit 1; }
 
 wait_for() {  # pattern file seconds
   for _ in $(seq $((${3} * 10))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
@@ -39,15 +35,17 @@ wait_for() {  # pattern file seconds
 }
 
 # Starts the host, which starts the tool in folder $1, and prints how long
-# the window took to show. The host logs to $host_log ($run/host.log unless
-# set).
+# the window took to show; the arguments after $1, when given, are the
+# command the host runs under. The host logs to $host_log ($run/host.log
+# unless set).
 start_tool() {
   local folder=$1 start shown windows
   shift
   windows=$(tool_windows | wc -l)
   start=$(date +%s.%N)
-  timeout 300 "$@" wine "$hostsim" --log "$(e2e_winpath "${host_log:-$run/host.log}")" \
-    --drawing "$drawing" --colour1 --start "$(e2e_winpath "$folder/tolvar.exe")" &
+  local e2e_host_as=("$@")
+  e2e_host 300 "${host_log:-$run/host.log}" \
+    --colour1 --start "$(e2e_winpath "$folder/tolvar.exe")" &
   host_pid=$!
   for _ in $(seq 1200); do [ "$(tool_windows | wc -l)" -gt "$windows" ] && break; sleep 0.1; done
   [ "$(tool_windows | wc -l)" -gt "$windows" ] || fail "the tool's window never showed"

@@ -1,6 +1,12 @@
 # Shared by the end-to-end tests: an X server on a free display and a Wine
-# prefix of the test's own, both cleaned up however the test ends. Sourced.
+# prefix of the test's own, both cleaned up however the test ends; for the
+# tests of a program that the stand-in host starts, its run folder and the
+# host's start. Sourced.
 #   e2e_start WORKDIR     sets DISPLAY and WINEPREFIX, makes the prefix once
+#   e2e_setup WORKDIR HOSTSIM_EXE PROGRAM NAME DRAWING
+#                         e2e_start, then a fresh $run folder in WORKDIR with
+#                         PROGRAM copied in as NAME; the host and the drawing
+#                         ($drawing) it shows kept for e2e_host
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wine.sh"
 
@@ -13,6 +19,26 @@ e2e_start() {
   wine_prefix_ready
   wine_no_window_manager
 }
+
+e2e_setup() {
+  e2e_start "$1"
+  e2e_hostsim=$2 drawing=$5
+  run="$1/run"
+  rm -rf "$run" && mkdir -p "$run" && cp "$3" "$run/$4"
+}
+
+# e2e_host SECONDS LOG [HOSTSIM OPTIONS...]: the stand-in host on $drawing,
+# logging to LOG, ended after SECONDS; run as the command in the array
+# $e2e_host_as says when it is set (a user with fewer rights).
+e2e_host() {
+  local seconds=$1 log=$2
+  shift 2
+  timeout "$seconds" ${e2e_host_as[@]+"${e2e_host_as[@]}"} wine "$e2e_hostsim" \
+    --log "$(e2e_winpath "$log")" --drawing "$drawing" "$@"
+}
+
+# What the host logged but the keys, for a failure's report.
+e2e_host_said() { grep -v '^key ' "$1" 2>/dev/null || true; }
 
 e2e_winpath() { wine_path "$1"; }
 

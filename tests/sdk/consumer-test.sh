@@ -54,9 +54,7 @@ LIST
       lib/libtolvar_exchange_c.so.1.3.0 lib/python3/site-packages/tolvar/__init__.py
   fi
 )
-examples=$sdk_docdir/examples
-[ "$sdk_mode" = windows ] && examples=examples
-expected=$(sed "s|^EXAMPLES/|$examples/|" <<<"$expected" | sort)
+expected=$(sed "s|^EXAMPLES/|$sdk_exampledir/|" <<<"$expected" | sort)
 installed=$(cd "$sdk_prefix" && find . \( -type f -o -type l \) ! -path "./$sdk_docdir/html/*" |
   sed 's|^\./||; s|TolvarTargets-[a-z]*\.cmake|TolvarTargets-CONFIG.cmake|' | sort)
 check "the prefix holds the library, its headers, the package and the examples, nothing else" \

@@ -10,15 +10,8 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/sdk-lib.sh"
 sdk_start native "$1" "$3"
 takeback=$2
-data=$sdk_root/tests/sdk
-# A drawing in two layers as the host writes it (code page 932), one of every
-# line kind (UTF-8), and one with no entity.
-plan=$sdk_root/tests/data/two-layers-cp932.txt
-every_kind=$sdk_root/tests/data/every-line-kind.txt
-empty=$sdk_root/tests/data/empty-drawing.txt
-check "the tree installs" sdk_install || { cat "$sdk_work/install.log"; exit 1; }
-check "the installed examples build against the package" \
-  sdk_build "$sdk_prefix/$sdk_docdir/examples" "$sdk_work/examples" || exit 1
+plan=$sdk_plan every_kind=$sdk_every_kind empty=$sdk_empty
+sdk_examples_built
 
 # The examples in the other languages, against the installed library: the
 # Python ones with the installed package, the C# one built by Mono's
@@ -28,36 +21,41 @@ site_packages=$sdk_prefix/lib/python3/site-packages
 python=${TOLVAR_PYTHON:-/usr/bin/python3}
 preloaded() { LD_PRELOAD=${TOLVAR_PRELOAD:-} ASAN_OPTIONS=detect_leaks=0 "$@"; }
 check "the C# example builds with Mono's compiler" \
-  mcs -warnaserror -out:"$sdk_work/examples/Frame.exe" "$sdk_prefix/$sdk_docdir/examples/csharp/Frame.cs"
+  mcs -warnaserror -out:"$sdk_work/examples/Frame.exe" "$sdk_prefix/$sdk_exampledir/csharp/Frame.cs"
 
 # run CASE EXAMPLE FIXTURE [ARGS...]: the example started in run/CASE beside
 # a copy of FIXTURE (and recolour.txt holding $settings when that is set), as
-# the host starts it, from another folder; sets $folder, $status and $written
-# (the file it left).
+# the host starts it; sets $folder, $status and $written (the file it left).
 run() {
   local name=$1 example=$2 fixture=$3
   shift 3
   folder=$sdk_work/run/$name
-  rm -rf "$folder" && mkdir -p "$folder"
+  sdk_case_folder "$folder"
   case $example in
-    *.py) cp "$sdk_prefix/$sdk_docdir/examples/python/$example" "$folder/" ;;
-    *.exe) cp "$sdk_work/examples/$example" "$sdk_prefix/$sdk_docdir/examples/csharp/$example.config" \
+    *.py) cp "$sdk_prefix/$sdk_exampledir/python/$example" "$folder/" ;;
+    *.exe) cp "$sdk_work/examples/$example" "$sdk_prefix/$sdk_exampledir/csharp/$example.config" \
       "$sdk_prefix"/lib/libtolvar_exchange_c.so.* "$folder/" ;;
     *) cp "$sdk_work/examples/$example" "$folder/" ;;
   esac
   cp "$fixture" "$folder/JWC_TEMP.TXT"
-  if [ -n "${settings:-}" ]; then printf '%s' "$settings" >"$folder/recolour.txt"; fi
+  written=$folder/JWC_TEMP.TXT
+  start "$example" "$@"
+}
+# start EXAMPLE [ARGS...]: the example in $folder started from another
+# folder, as the host starts it; sets $status.
+start() {
+  local example=$1
+  shift
   case $example in
     *.py) (cd / && preloaded env PYTHONPATH="$site_packages" "$python" "$folder/$example" "$@" \
       >"$folder/stdout" 2>"$folder/stderr") ;;
     *.exe) (cd / && preloaded mono "$folder/$example" "$@" >"$folder/stdout" 2>"$folder/stderr") ;;
-    *) (cd / && "$folder/$example" "$@" 2>"$folder/stderr") ;;
+    *) (cd / && "$folder/$example" "$@" >"$folder/stdout" 2>"$folder/stderr") ;;
   esac
   status=$?
-  written=$folder/JWC_TEMP.TXT
 }
 takes() { # what the host takes from the file $written, against expected/$1.txt
-  diff -u "$data/expected/$1.txt" <(sdk_takeback "$takeback" "$written")
+  diff -u "$sdk_expected/$1.txt" <(sdk_takeback "$takeback" "$written")
 }
 ended() { test "$status" = "$1"; }
 # The file of an empty buffer: the host adds nothing.
@@ -79,12 +77,7 @@ for frame in frame frame-c frame.py Frame.exe; do
   check "$frame on an empty drawing: nothing to add (hq)" holds_hq
   settings= run "$frame-missing" "$frame" "$empty"
   rm "$written"
-  case $frame in
-    *.py) (cd / && preloaded env PYTHONPATH="$site_packages" "$python" "$folder/$frame" 2>"$folder/stderr") ;;
-    *.exe) (cd / && preloaded mono "$folder/$frame" 2>"$folder/stderr") ;;
-    *) (cd / && "$folder/$frame" 2>"$folder/stderr") ;;
-  esac
-  status=$?
+  start "$frame"
   check "$frame without an exchange file: exit 1" ended 1
   check "$frame without an exchange file: a message" said 'cannot read'
   check "$frame without an exchange file: none left" test ! -e "$written"
@@ -99,14 +92,14 @@ check "lengths on a drawing of every kind, in the free text kind" takes lengths-
 run lengths-empty lengths.py "$empty"
 check "lengths on an empty drawing: nothing to add (hq)" holds_hq
 
-settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n' run recolour recolour "$plan"
+settings=$sdk_recolour_settings run recolour recolour "$plan"
 check "recolour from recolour.txt: the lines, arcs and circles of layer 2-5 in colour 6" \
   takes recolour
 check "recolour: exit 0" ended 0
 run recolour-args recolour "$plan" 2 6 9
 check "recolour from the command line: layer 2-6 in colour 9" takes recolour-args
 for bad in colour=10 colour=117 layer=16 layer-group=-1 layer=abc colour=6x; do
-  settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n'$bad run "recolour-$bad" recolour "$plan"
+  settings=$sdk_recolour_settings$bad run "recolour-$bad" recolour "$plan"
   check "recolour with $bad: exit 2" ended 2
   check "recolour with $bad: a message" said 'give the layer group'
   check "recolour with $bad: nothing to add (hq)" holds_hq

@@ -16,10 +16,38 @@ sdk_start() {
   if [ "$sdk_mode" = windows ]; then
     sdk_cmake_args+=("-DCMAKE_TOOLCHAIN_FILE=$sdk_root/cmake/mingw-w64-x86_64.cmake")
     sdk_cxx=x86_64-w64-mingw32-g++-posix sdk_cc=x86_64-w64-mingw32-gcc-posix sdk_exe=.exe sdk_docdir=doc
+    sdk_exampledir=examples
     source "$sdk_root/scripts/lib/wine.sh"
   else
     sdk_cxx=${CXX:-g++} sdk_cc=${CC:-gcc} sdk_exe= sdk_docdir=share/doc/tolvar
+    sdk_exampledir=share/doc/tolvar/examples
   fi
+}
+
+# The drawings the examples are run on: one in two layers as the host
+# writes it (code page 932), one of every line kind (UTF-8), and one with no
+# entity; what the host must take back from each run, in
+# tests/sdk/expected/CASE.txt; and recolour's settings (layer 2-5 into
+# colour 6).
+sdk_plan=$sdk_root/tests/data/two-layers-cp932.txt
+sdk_every_kind=$sdk_root/tests/data/every-line-kind.txt
+sdk_empty=$sdk_root/tests/data/empty-drawing.txt
+sdk_expected=$sdk_root/tests/sdk/expected
+sdk_recolour_settings=$'layer-group=2\r\nlayer=5\r\ncolour=6\r\n'
+
+# The tree installed and its examples built against it, as a user builds
+# them, into $sdk_work/examples; a failure of either ends the test.
+sdk_examples_built() {
+  check "the tree installs" sdk_install || { cat "$sdk_work/install.log"; exit 1; }
+  check "the installed examples build against the package" \
+    sdk_build "$sdk_prefix/$sdk_exampledir" "$sdk_work/examples" || exit 1
+}
+
+# sdk_case_folder FOLDER: a fresh folder for one run of an example, holding
+# recolour.txt with $settings when that is set.
+sdk_case_folder() {
+  rm -rf "$1" && mkdir -p "$1" || return 1
+  if [ -n "${settings:-}" ]; then printf '%s' "$settings" >"$1/recolour.txt"; fi
 }
 
 # The tree installed as a user installs it: everything a plain install takes.

@@ -11,7 +11,7 @@
 #include "platform/Console.h"
 #include "sendkey/SendKey1.h"
 #include "sendkey/SendKey2.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 namespace {
 
@@ -23,12 +23,13 @@ constexpr std::u16string_view kUsage =
     u"usage: tolvar-drive [--wait SECONDS] --drawing PATH COLOUR TYPE WIDTH\n"
     u"  Sets the purpose COLOUR TYPE WIDTH in the line-attribute dialog of the host\n"
     u"  window that shows the drawing PATH, as a click in the purpose list does.\n"
-    u"  --wait  the key wait, 0 to 60 seconds (0.2 unless given)\n"
-    u"  COLOUR -1, 1 to 116; TYPE -1, 1 to 45; WIDTH -1, 0 to 30000 (-1: unchanged)\n";
+    u"  --wait  the key wait, {--wait} seconds (0.2 unless given)\n"
+    u"  COLOUR -1, {COLOUR}; TYPE -1, {TYPE}; WIDTH -1, {WIDTH} (-1: unchanged)\n";
 
 const tools::ToolCommandLine kCommandLine(kProgram, kUsage,
                                           {{u"--wait", Takes::Decimal, 0, 60},
-                                           {u"--drawing", Takes::Text}});
+                                           {u"--drawing", Takes::Text}},
+                                          tools::kPurposeValues);
 
 int Run(const std::vector<std::u16string>& args) {
   tools::ParsedArguments p;

@@ -1,5 +1,5 @@
-// tolvar-exchange dump FILE   the model after reading FILE, as JSON
-// tolvar-exchange stat FILE   entity counts per kind, the encoding, the read time
+// tolvar-exchange dump [--threads N] FILE   the model after reading FILE, as JSON
+// tolvar-exchange stat [--threads N] FILE   entity counts per kind, the encoding, the read time
 // tolvar-exchange emit FILE -o OUT [options]   every entity written back out
 // tolvar-exchange render FILE -o OUT.svg [--width PX] [--background white|black]
 // What the exchange class makes of a file, for writers of external
@@ -15,9 +15,9 @@
 #include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "platform/Services.h"
-#include "support/ExchangeJson.h"
-#include "support/ExchangeSvg.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
+#include "support/exchange-views/ExchangeJson.h"
+#include "support/exchange-views/ExchangeSvg.h"
 
 namespace {
 
@@ -25,41 +25,62 @@ using tools::OptionRule;
 using Takes = OptionRule::Takes;
 
 constexpr std::u16string_view kProgram = u"tolvar-exchange";
-constexpr std::u16string_view kUsage =
-    u"usage: tolvar-exchange dump FILE\n"
-    u"       tolvar-exchange stat FILE\n"
-    u"       tolvar-exchange emit FILE -o OUT [--polylines] [--layer-group N] [--layer N]\n"
-    u"                  [--colour N] [--line-type N] [--width N] [--text-colour N]\n"
-    u"                  [--text-mbs N] [--solid-colour N]\n"
-    u"       tolvar-exchange render FILE -o OUT.svg [--width PX] [--background white|black]\n"
-    u"  dump    the model after reading FILE, as JSON on standard output\n"
-    u"  stat    the entities of each kind, the encoding and the time the reading took\n"
-    u"  emit    every entity written back out into OUT (which may be FILE) as the host\n"
-    u"          reads it; --polylines writes each curve as one polyline block; each N is\n"
-    u"          -1 (keep the stored value) or a layer group or layer 0 to 15, a colour\n"
-    u"          1 to 356, a line type 1 to 45, a width 0 to 30000, a text colour 1 to 356,\n"
-    u"          a text mbs number 0 to 8, a solid colour 0 to 16777215\n"
-    u"  render  a picture of the drawing as SVG, PX pixels wide (50 to 20000, 1000\n"
-    u"          unless given), on a white or black ground (white unless given)\n";
+// Each command's rules; the usage takes its ranges from them.
+const std::vector<OptionRule> kReadOnlyRules = {{u"--threads", Takes::Whole, 0, 64}};
+const std::vector<OptionRule> kEmitRules = {{u"-o", Takes::Text},
+                                            {u"--polylines"},
+                                            {u"--layer-group", Takes::Whole, 0, 15, true},
+                                            {u"--layer", Takes::Whole, 0, 15, true},
+                                            {u"--colour", Takes::Whole, 1, 356, true},
+                                            {u"--line-type", Takes::Whole, 1, 45, true},
+                                            {u"--width", Takes::Whole, 0, 30000, true},
+                                            {u"--text-colour", Takes::Whole, 1, 356, true},
+                                            {u"--text-mbs", Takes::Whole, 0, 8, true},
+                                            {u"--solid-colour", Takes::Whole, 0, 16777215, true}};
+const std::vector<OptionRule> kRenderRules = {
+    {u"-o", Takes::Text},
+    {u"--width", Takes::Whole, 50, 20000},
+    {u"--background", Takes::Word, 0, 0, false, u"white|black"}};
 
-const tools::ToolCommandLine kReadOnly(kProgram, kUsage, {});
+// The usage, each command's part with the ranges of its own rules (emit's
+// --width is not render's).
+const std::u16string kUsage =
+    std::u16string(
+        u"usage: tolvar-exchange dump [--threads N] FILE\n"
+        u"       tolvar-exchange stat [--threads N] FILE\n"
+        u"       tolvar-exchange emit FILE -o OUT [--polylines] [--layer-group N] [--layer N]\n"
+        u"                  [--colour N] [--line-type N] [--width N] [--text-colour N]\n"
+        u"                  [--text-mbs N] [--solid-colour N]\n"
+        u"       tolvar-exchange render FILE -o OUT.svg [--width PX] [--background "
+        u"white|black]\n") +
+    tools::UsageWithRanges(
+        u"  dump    the model after reading FILE, as JSON on standard output\n"
+        u"  stat    the entities of each kind, the encoding and the time the reading took\n"
+        u"          --threads N (dump and stat): the threads that read a file of a\n"
+        u"          megabyte or more, {--threads}; 0, the default, as many as help; 1\n"
+        u"          reads on one thread\n",
+        {kReadOnlyRules}) +
+    tools::UsageWithRanges(
+        u"  emit    every entity written back out into OUT (which may be FILE) as the host\n"
+        u"          reads it; --polylines writes each curve as one polyline block; each N\n"
+        u"          is -1 to keep the stored value, or else\n"
+        u"            --layer-group   a layer group, {--layer-group}\n"
+        u"            --layer         a layer, {--layer}\n"
+        u"            --colour        a colour, {--colour}\n"
+        u"            --line-type     a line type, {--line-type}\n"
+        u"            --width         a width, {--width}\n"
+        u"            --text-colour   a text colour, {--text-colour}\n"
+        u"            --text-mbs      a text mbs number, {--text-mbs}\n"
+        u"            --solid-colour  a solid colour, {--solid-colour}\n",
+        {kEmitRules}) +
+    tools::UsageWithRanges(
+        u"  render  a picture of the drawing as SVG, PX pixels wide ({--width}, 1000\n"
+        u"          unless given), on a white or black ground (white unless given)\n",
+        {kRenderRules});
 
-const tools::ToolCommandLine kEmit(kProgram, kUsage,
-                                   {{u"-o", Takes::Text},
-                                    {u"--polylines"},
-                                    {u"--layer-group", Takes::Whole, 0, 15, true},
-                                    {u"--layer", Takes::Whole, 0, 15, true},
-                                    {u"--colour", Takes::Whole, 1, 356, true},
-                                    {u"--line-type", Takes::Whole, 1, 45, true},
-                                    {u"--width", Takes::Whole, 0, 30000, true},
-                                    {u"--text-colour", Takes::Whole, 1, 356, true},
-                                    {u"--text-mbs", Takes::Whole, 0, 8, true},
-                                    {u"--solid-colour", Takes::Whole, 0, 16777215, true}});
-
-const tools::ToolCommandLine kRender(kProgram, kUsage,
-                                     {{u"-o", Takes::Text},
-                                      {u"--width", Takes::Whole, 50, 20000},
-                                      {u"--background", Takes::Word, 0, 0, false, u"white|black"}});
+const tools::ToolCommandLine kReadOnly(kProgram, kUsage, kReadOnlyRules);
+const tools::ToolCommandLine kEmit(kProgram, kUsage, kEmitRules);
+const tools::ToolCommandLine kRender(kProgram, kUsage, kRenderRules);
 
 int CannotRead(const std::u16string& file, const std::u16string& reason) {
   platform::WriteError(u"tolvar-exchange: cannot read " + file + u": " + reason + u"\n");
@@ -100,8 +121,9 @@ const char16_t* EncodingName(TextEncoding e) {
   return u"ANSI";
 }
 
-int Stat(const std::u16string& file) {
+int Stat(const std::u16string& file, std::int32_t threads) {
   TJGdata jg;
+  jg.SetReadThreads(threads);
   platform::Clock& clock = *platform::Current().clock;
   const double start = clock.NowSeconds();
   TextEncoding encoding;
@@ -125,8 +147,9 @@ int Stat(const std::u16string& file) {
   return Finished(platform::WriteOut(out));
 }
 
-int Dump(const std::u16string& file) {
+int Dump(const std::u16string& file, std::int32_t threads) {
   TJGdata jg;
+  jg.SetReadThreads(threads);
   std::u16string reason;
   if (!jg.OpenTempFile(file, reason)) return CannotRead(file, reason);
   const bool written =
@@ -134,14 +157,15 @@ int Dump(const std::u16string& file) {
   return Finished(written);
 }
 
-int ReadOnly(const std::vector<std::u16string>& args, int (*command)(const std::u16string&)) {
+int ReadOnly(const std::vector<std::u16string>& args,
+             int (*command)(const std::u16string&, std::int32_t threads)) {
   tools::ParsedArguments p;
   int exit = 0;
   const std::vector<std::u16string> rest(args.begin() + 1, args.end());
   if (!kReadOnly.Accept(rest, 1, 1, p, exit)) return exit;
   if (OutputIsTheInput(p.Operands()[0]))
     return kReadOnly.Wrong(u"the output is the input file " + p.Operands()[0]);
-  return command(p.Operands()[0]);
+  return command(p.Operands()[0], static_cast<std::int32_t>(p.Whole(u"--threads", 0)));
 }
 
 // Reads FILE, writes every entity back out with the overrides given, and

@@ -8,8 +8,8 @@
 
 #include "app/LineAttrKeys.h"
 #include "platform/Console.h"
-#include "support/KeysDryRun.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
+#include "support/keys/KeysDryRun.h"
 
 namespace {
 
@@ -22,15 +22,16 @@ constexpr std::u16string_view kUsage =
     u"       tolvar-keys [--wait SECONDS] --purpose COLOUR TYPE WIDTH [--with-colour1-control]\n"
     u"  Prints what playing KEYSTRING, or the key string the tool composes for a\n"
     u"  purpose, would send, one step a line; nothing is sent to any window.\n"
-    u"  --wait      the key wait, 0 to 60 seconds (0.2 unless given)\n"
-    u"  --purpose   COLOUR -1, 1 to 116; TYPE -1, 1 to 45; WIDTH -1, 0 to 30000\n"
+    u"  --wait      the key wait, {--wait} seconds (0.2 unless given)\n"
+    u"  --purpose   COLOUR -1, {COLOUR}; TYPE -1, {TYPE}; WIDTH -1, {WIDTH}\n"
     u"              (-1 leaves the value unchanged)\n"
     u"  --          ends the options: a KEYSTRING after it may begin with \"-\"\n";
 
 const tools::ToolCommandLine kCommandLine(kProgram, kUsage,
                                           {{u"--wait", Takes::Decimal, 0, 60},
                                            {u"--purpose"},
-                                           {u"--with-colour1-control"}});
+                                           {u"--with-colour1-control"}},
+                                          tools::kPurposeValues);
 
 int CannotWrite() {
   platform::WriteError(u"tolvar-keys: cannot write the output\n");

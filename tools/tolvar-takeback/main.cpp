@@ -9,8 +9,8 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Console.h"
-#include "support/TakeBack.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
+#include "tools/hostsim/takeback/TakeBack.h"
 
 namespace {
 

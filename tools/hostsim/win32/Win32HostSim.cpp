@@ -32,8 +32,8 @@
 #include "platform/win32/Win32Headers.h"
 #include "platform/win32/Win32TraceFile.h"
 
-#include "support/KeyTokenNames.h"
-#include "support/PurposeRecogniser.h"
+#include "support/keys/KeyTokenNames.h"
+#include "support/keys/PurposeRecogniser.h"
 #include "tools/hostsim/win32/Win32HostSimLaunch.h"
 #include "tools/hostsim/win32/Win32HostSimOptions.h"
 #include "tools/hostsim/win32/Win32HostSimTakeBack.h"

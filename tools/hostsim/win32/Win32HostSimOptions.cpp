@@ -1,7 +1,7 @@
 #include "tools/hostsim/win32/Win32HostSimOptions.h"
 
 #include "platform/Console.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 namespace {
 

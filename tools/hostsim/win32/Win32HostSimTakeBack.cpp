@@ -2,7 +2,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Encoding.h"
-#include "support/TakeBack.h"
+#include "tools/hostsim/takeback/TakeBack.h"
 #include "tools/hostsim/win32/Win32HostSimLaunch.h"
 
 void TakeBack(const std::wstring& program, const std::function<void(const std::string&)>& log) {

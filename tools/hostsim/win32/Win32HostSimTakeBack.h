@@ -6,6 +6,6 @@
 #include <string>
 
 // Reads "JWC_TEMP.TXT" beside `program` and logs the entities the host would
-// add, one line each through `log` (support/TakeBack.h), or "adds nothing:
-// no JWC_TEMP.TXT" when the program left no file.
+// add, one line each through `log` (tools/hostsim/takeback/TakeBack.h), or
+// "adds nothing: no JWC_TEMP.TXT" when the program left no file.
 void TakeBack(const std::wstring& program, const std::function<void(const std::string&)>& log);

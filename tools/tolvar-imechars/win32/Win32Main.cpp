@@ -10,7 +10,7 @@
 #include "platform/Console.h"
 #include "platform/win32/Win32Headers.h"
 #include "platform/win32/Win32Text.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/Console.h"
 #include "platform/win32/Win32Headers.h"
 #include "platform/win32/Win32Text.h"
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 #include "ui/win32/Win32Grid.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "support/ToolArguments.h"
+#include "support/cli/ToolArguments.h"
 
 #include <cctype>
 #include <charconv>
@@ -43,9 +43,12 @@ std::u16string NumberText(double v, Takes takes) {
   return FloatToText(v);
 }
 
+std::u16string BareRangeText(const OptionRule& o) {
+  return NumberText(o.min, o.takes) + u" to " + NumberText(o.max, o.takes);
+}
+
 std::u16string RangeText(const OptionRule& o) {
-  std::u16string range = NumberText(o.min, o.takes) + u" to " + NumberText(o.max, o.takes);
-  return o.minusOneKeeps ? u"-1, or " + range : range;
+  return o.minusOneKeeps ? u"-1, or " + BareRangeText(o) : BareRangeText(o);
 }
 
 }  // namespace
@@ -92,6 +95,29 @@ std::u16string CheckValue(const OptionRule& o, std::u16string_view value) {
   return {};
 }
 
+std::u16string UsageWithRanges(std::u16string_view usage,
+                               std::initializer_list<std::span<const OptionRule>> rules) {
+  std::u16string out;
+  for (std::size_t at = 0; at < usage.size();) {
+    const std::size_t open = usage.find(u'{', at);
+    const std::size_t close = open == usage.npos ? usage.npos : usage.find(u'}', open);
+    if (close == usage.npos) {
+      out += usage.substr(at);
+      break;
+    }
+    out += usage.substr(at, open - at);
+    const std::u16string_view name = usage.substr(open + 1, close - open - 1);
+    const OptionRule* found = nullptr;
+    for (const std::span<const OptionRule> some : rules)
+      for (const OptionRule& rule : some)
+        if (rule.name == name && (rule.takes == Takes::Whole || rule.takes == Takes::Decimal))
+          found = &rule;
+    out += found ? BareRangeText(*found) : std::u16string(usage.substr(open, close + 1 - open));
+    at = close + 1;
+  }
+  return out;
+}
+
 std::u16string ReadWholeOperands(std::span<const OptionRule> rules,
                                  std::span<const std::u16string> texts,
                                  std::span<std::int64_t> values) {
@@ -103,7 +129,7 @@ std::u16string ReadWholeOperands(std::span<const OptionRule> rules,
   return {};
 }
 
-const OptionRule kPurposeValues[3] = {
+constinit const OptionRule kPurposeValues[3] = {
     {u"COLOUR", Takes::Whole, 1, 116, true},
     {u"TYPE", Takes::Whole, 1, 45, true},
     {u"WIDTH", Takes::Whole, 0, 30000, true},
@@ -186,8 +212,11 @@ double ParsedArguments::Decimal(std::u16string_view option, double fallback) con
 }
 
 ToolCommandLine::ToolCommandLine(std::u16string_view program, std::u16string_view usage,
-                                 std::vector<OptionRule> options)
-    : program_(program), usage_(usage), options_(std::move(options)) {}
+                                 std::vector<OptionRule> options,
+                                 std::span<const OptionRule> operands)
+    : program_(program), options_(std::move(options)) {
+  usage_ = UsageWithRanges(usage, {options_, operands});
+}
 
 const OptionRule* ToolCommandLine::Find(std::u16string_view name) const {
   for (const OptionRule& o : options_)

@@ -1,4 +1,4 @@
-#include "support/KeysDryRun.h"
+#include "support/keys/KeysDryRun.h"
 
 #include "common/MyFunc.h"
 #include "platform/Encoding.h"

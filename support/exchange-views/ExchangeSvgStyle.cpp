@@ -1,4 +1,4 @@
-#include "support/ExchangeSvgStyle.h"
+#include "support/exchange-views/ExchangeSvgStyle.h"
 
 #include <algorithm>
 #include <cmath>

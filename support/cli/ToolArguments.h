@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,9 +58,12 @@ class ToolCommandLine {
  public:
   enum class Outcome { Run, Help, Wrong };
 
-  // `program` names the tool in messages; `usage` is its usage text.
+  // `program` names the tool in messages; `usage` is its usage text, where
+  // "{NAME}" stands for the range of the rule of that name (UsageWithRanges)
+  // among `options` and `operands`, the rules the tool checks its operands
+  // by: each range is written once, in its rule.
   ToolCommandLine(std::u16string_view program, std::u16string_view usage,
-                  std::vector<OptionRule> options);
+                  std::vector<OptionRule> options, std::span<const OptionRule> operands = {});
 
   // Checks `args` against the options, and the number of operands against
   // `minOperands` to `maxOperands`. Wrong: `error` says why.
@@ -83,6 +87,12 @@ class ToolCommandLine {
   std::u16string program_, usage_;
   std::vector<OptionRule> options_;
 };
+
+// A usage text with each "{NAME}" replaced by the range of the rule NAME
+// among `rules`, as "MIN to MAX" (the -1 of a rule that takes it is the
+// text's to explain); a name that no rule has stays as it is, braces and all.
+std::u16string UsageWithRanges(std::u16string_view usage,
+                               std::initializer_list<std::span<const OptionRule>> rules);
 
 // What is wrong with `value` as the value of `rule` (an option's, or an
 // operand's checked by the same rules); empty when it is right.

@@ -1,4 +1,4 @@
-#include "support/ExchangeSvg.h"
+#include "support/exchange-views/ExchangeSvg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "support/ExchangeSvgShapes.h"
-#include "support/ExchangeSvgStyle.h"
-#include "support/ExchangeSvgWriter.h"
+#include "support/exchange-views/ExchangeSvgShapes.h"
+#include "support/exchange-views/ExchangeSvgStyle.h"
+#include "support/exchange-views/ExchangeSvgWriter.h"
 
 namespace svg {
 

@@ -1,4 +1,4 @@
-#include "support/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeGenerator.h"
 
 #include <random>
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/ExchangeSvg.h"
-#include "support/ExchangeSvgShapes.h"
+#include "support/exchange-views/ExchangeSvgOptions.h"
+#include "support/exchange-views/ExchangeSvgShapes.h"
 
 namespace svg {
 

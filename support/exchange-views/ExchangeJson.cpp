@@ -1,4 +1,4 @@
-#include "support/ExchangeJson.h"
+#include "support/exchange-views/ExchangeJson.h"
 
 #include <algorithm>
 #include <charconv>

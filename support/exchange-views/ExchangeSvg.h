@@ -5,12 +5,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-
-struct SvgOptions {
-  int width = 1000;          // pixels; the height follows the drawing's proportions
-  int margin = 10;           // pixels of ground around the drawing
-  bool blackGround = false;  // the CAD screen's usual ground instead of white
-};
+#include "support/exchange-views/ExchangeSvgOptions.h"
 
 // Lines, circles and arcs (with their flatness and tilt), points, marks,
 // texts laid out at their place, angle, height, character width and spacing

@@ -1,4 +1,4 @@
-#include "support/KeyTokenNames.h"
+#include "support/keys/KeyTokenNames.h"
 
 #include <array>
 #include <charconv>

@@ -3,7 +3,7 @@
 // colour, for points and marks; z and the attribute bits when any are set;
 // the text kind cn and the font of texts), then its geometry, numbers as the
 // writer writes them: "line lg2 ly5 lc3 lt2 lw25 from (0, 0) to (100, 0)".
-#include "support/TakeBack.h"
+#include "tools/hostsim/takeback/TakeBack.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "support/ExchangeSvgWriter.h"
+#include "support/exchange-views/ExchangeSvgWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "platform/Encoding.h"
-#include "support/ExchangeSvgStyle.h"
+#include "support/exchange-views/ExchangeSvgStyle.h"
 
 namespace svg {
 namespace {

@@ -9,9 +9,9 @@
 #include "common/MyFunc.h"
 #include "common/TextFile.h"
 #include "platform/Console.h"
-#include "support/ExchangeGenerator.h"
-#include "support/ToolArguments.h"
-#include "tools/exchange-gen/FloorPlan.h"
+#include "support/cli/ToolArguments.h"
+#include "support/exchange-views/ExchangeGenerator.h"
+#include "tools/tolvar-exchange-gen/FloorPlan.h"
 
 namespace {
 
@@ -23,17 +23,18 @@ constexpr std::u16string_view kUsage =
     u"usage: tolvar-exchange-gen [--encoding utf8|cp932|utf16] [--seed N] ENTITIES FILE\n"
     u"       tolvar-exchange-gen --plan FILE\n"
     u"  Writes into FILE a realistic exchange file of about ENTITIES entities\n"
-    u"  (1 to 2147483647), the same for the same seed (0 to 4294967295, 1 unless\n"
+    u"  ({ENTITIES}), the same for the same seed ({--seed}, 1 unless\n"
     u"  given), in UTF-8 with a mark unless --encoding says otherwise; or, with\n"
     u"  --plan, a small floor plan drawn with the exchange class's writer.\n";
+
+const OptionRule kEntities[] = {{u"ENTITIES", Takes::Whole, 1, 2147483647.0}};
 
 const tools::ToolCommandLine kCommandLine(kProgram, kUsage,
                                           {{u"--encoding", Takes::Word, 0, 0, false,
                                             u"utf8|cp932|utf16"},
                                            {u"--seed", Takes::Whole, 0, 4294967295.0},
-                                           {u"--plan"}});
-
-const OptionRule kEntities{u"ENTITIES", Takes::Whole, 1, 2147483647.0};
+                                           {u"--plan"}},
+                                          kEntities);
 
 int Run(const std::vector<std::u16string>& args) {
   tools::ParsedArguments p;
@@ -54,7 +55,7 @@ int Run(const std::vector<std::u16string>& args) {
   if (p.Operands().size() != 2) return kCommandLine.Wrong(u"an argument is missing");
   const std::u16string& count = p.Operands()[0];
   const std::u16string& file = p.Operands()[1];
-  const std::u16string error = tools::CheckValue(kEntities, count);
+  const std::u16string error = tools::CheckValue(kEntities[0], count);
   if (!error.empty()) return kCommandLine.Wrong(error);
   std::int64_t entities = 0;
   tools::ReadWholeNumber(count, entities);

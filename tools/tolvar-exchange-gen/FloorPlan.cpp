@@ -1,4 +1,4 @@
-#include "tools/exchange-gen/FloorPlan.h"
+#include "tools/tolvar-exchange-gen/FloorPlan.h"
 
 #include <cmath>
 #include <numbers>
