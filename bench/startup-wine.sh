@@ -5,7 +5,9 @@
 # screen, and "ready", when it is shown and its start-up work is done: the
 # tool's CPU time (all its threads) has stopped growing, so it waits for
 # input. Best of seven runs, the folders taken in turn; then the delay each
-# file adds to "ready", with its goal.
+# file adds to "ready", with its goal. One Wine server runs throughout, as on
+# a desktop where Wine is in use: a run that started its own server would
+# count the server's start (about 0.4 s) as the tool's.
 #   startup-wine.sh TOOL_EXE GEN_EXE WORKDIR
 set -euo pipefail
 tool=$1 generate=$2 work=$3
@@ -15,6 +17,9 @@ xvfb_start "$work"
 wine_env "$work/prefix"
 wine_prefix_ready
 wine_no_window_manager
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p
 
 runs=7
 quiet_ms=300 # no CPU time for this long after the window shows: ready
@@ -46,7 +51,6 @@ measure_once() {
     t=$((($(now_us) - start) / 1000))
     ((t > 60000)) && { echo "the tool did not start" >&2; return 1; }
     if [ -z "$shown" ] && ! kill -0 "$pid" 2>/dev/null; then
-      wineserver -w 2>/dev/null || true
       return 0
     fi
     cpu=$(cpu_ns "$pid")
@@ -59,8 +63,10 @@ measure_once() {
     if [ -n "$shown" ] && ((t - last_change >= quiet_ms)); then break; fi
     sleep 0.005
   done
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  # The tool ends; the server stays for the next run.
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  while xdotool search --name 'Tolvar－線属性' >/dev/null 2>&1; do sleep 0.01; done
   local ready=$((last_change > shown ? last_change : shown))
   echo "$shown $ready"
 }
