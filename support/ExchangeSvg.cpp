@@ -1,6 +1,7 @@
 #include "support/ExchangeSvg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -9,6 +10,7 @@
 #include "support/ExchangeSvgShapes.h"
 #include "support/ExchangeSvgStyle.h"
 #include "support/ExchangeSvgWriter.h"
+#include "support/InOrderWorkers.h"
 
 namespace svg {
 
@@ -89,8 +91,8 @@ class Drawing {
  public:
   // `sink` takes each shape as it is made; without one they are only
   // counted and measured.
-  Drawing(const TJGdata& jg, bool blackGround, std::function<void(const Shape&)> sink = {})
-      : jg_(jg), black_(blackGround), sink_(std::move(sink)) {
+  Drawing(const TJGdata& jg, bool blackGround, std::function<void(Shape&&)> sink = {})
+      : jg_(jg), ground_(blackGround), sink_(std::move(sink)) {
     auto given = [](const std::vector<std::int32_t>& states) {
       return std::any_of(states.begin(), states.end(), [](std::int32_t s) { return s != 0; });
     };
@@ -114,7 +116,7 @@ class Drawing {
 
   // The standard colours of the host, colour 10 by its colour value, then
   // the file's colour table; as the ground shows them.
-  std::uint32_t Colour(std::int32_t col) const {
+  std::uint32_t Colour(std::int32_t col) {
     std::uint32_t rgb = 0;
     const bool standard = (col >= 1 && col <= 9) || (col >= 101 && col <= 116);
     if (standard)
@@ -123,15 +125,15 @@ class Drawing {
       rgb = svg::FromMakeRGB(solidColour_);
     else if (col >= 1 && col <= jg_.RGB.Size())
       rgb = svg::FromMakeRGB(jg_.RGB[col]);
-    return svg::OnGround(rgb, black_);
+    return ground_.Of(rgb);
   }
 
   // A solid of colour 10 carries its own colour value.
-  std::uint32_t SolidColour(const TJwwEntAttr& a, std::int32_t colour) const {
-    return a.Col == 10 ? svg::OnGround(svg::FromMakeRGB(colour), black_) : Colour(a.Col);
+  std::uint32_t SolidColour(const TJwwEntAttr& a, std::int32_t colour) {
+    return a.Col == 10 ? ground_.Of(svg::FromMakeRGB(colour)) : Colour(a.Col);
   }
 
-  Shape Stroke(const TJwwEntAttr& a) const {
+  Shape Stroke(const TJwwEntAttr& a) {
     Shape s;
     s.kind = Shape::Kind::Stroke;
     s.rgb = Colour(a.Col);
@@ -298,15 +300,15 @@ class Drawing {
     if (s.kind == Shape::Kind::Fill && SignedArea(points) < 0) s.path = Reversed(s.path);
     for (const Point& p : points) extent_.Add(p.x, p.y), s.box.Add(p.x, p.y);
     ++count_;
-    if (sink_) sink_(s);
+    if (sink_) sink_(std::move(s));
   }
 
   const TJGdata& jg_;
-  bool black_;
+  svg::GroundColours ground_;
   bool groupStates_ = false, layerStates_ = false;
   std::int32_t solidColour_ = 0;
   // Where each shape goes as it is made; none: only counted and measured.
-  std::function<void(const Shape&)> sink_;
+  std::function<void(Shape&&)> sink_;
   std::size_t count_ = 0;
   svg::Extent extent_;
 };
@@ -426,33 +428,105 @@ void DrawEntity(Drawing& d, const TJGdata& jg, const TJwwEntNo& at) {
 
 namespace {
 
-// Every entity in drawing order, colour 10 taking the value of the colour-10
-// solid before it (the first one after it when none is before).
-void DrawAll(Drawing& d, const TJGdata& jg) {
-  const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
+// The drawing order in blocks of this many entities: each block's shapes
+// are made on a thread of its own, and few enough held at once.
+constexpr std::size_t kBlock = 4096;
+
+// What a block tells the measure: the extent and number of its shapes, and
+// the colour values of its first and last solid of colour 10, if any.
+struct Measured {
+  svg::Extent extent;
+  std::size_t shapes = 0;
+  bool solid10 = false;
+  std::int32_t first10 = 0, last10 = 0;
+};
+
+// The entities of places `from` to `to` of the drawing order, colour 10
+// starting as `colour10`.
+void DrawRange(Drawing& d, const TJGdata& jg, std::size_t from, std::size_t to,
+               std::int32_t colour10, Measured* measured = nullptr) {
+  d.SolidColourInForce(colour10);
   std::int32_t colour = 0, number = 0;
-  for (std::size_t k = 0; k < n; ++k)
-    if (SolidAt(jg, jg.EntNo[k], colour, number) && number == 10) {
-      d.SolidColourInForce(colour);
-      break;
-    }
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = from; k < to; ++k) {
     const TJwwEntNo at = jg.EntNo[k];
-    if (SolidAt(jg, at, colour, number) && number == 10) d.SolidColourInForce(colour);
+    if (SolidAt(jg, at, colour, number) && number == 10) {
+      d.SolidColourInForce(colour);
+      if (measured && !measured->solid10) measured->first10 = colour;
+      if (measured) measured->solid10 = true, measured->last10 = colour;
+    }
     DrawEntity(d, jg, at);
   }
 }
 
 }  // namespace
 
-// Two passes over the model: the first measures the drawing (the picture is
-// fitted to it), the second writes each shape as it is made, so that no
-// second copy of the drawing is ever held.
-std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options) {
-  Drawing measured(jg, options.blackGround);
-  DrawAll(measured, jg);
-  svg::SvgStream stream(measured.Extent(), measured.ShapeCount(), options);
-  Drawing written(jg, options.blackGround, [&](const Shape& s) { stream.Add(s); });
-  DrawAll(written, jg);
-  return stream.Finish();
+// Two passes over the model, each in blocks made on several threads: the
+// first measures the drawing (the picture is fitted to it) and finds the
+// colour 10 in force where each block starts (that of the last colour-10
+// solid before it, or the first one of all when none is before); the second
+// makes each block's shapes and hands them to the stream in drawing order,
+// so that only a few blocks of shapes are ever held.
+std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options, SvgSteps* steps) {
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+  };
+  SvgSteps local;
+  SvgSteps& took = steps ? *steps : local;
+  const auto start = Clock::now();
+  const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  const int threads = support::WorkerThreads(options.threads, kMostThreads);
+  auto range = [&](std::size_t b) { return std::pair(b * kBlock, std::min(n, (b + 1) * kBlock)); };
+
+  svg::Extent extent;
+  std::size_t shapes = 0;
+  std::vector<Measured> measured;
+  support::MakeInOrder<Measured>(
+      blocks, threads, blocks,
+      [&](std::size_t b) {
+        Measured m;
+        Drawing d(jg, options.blackGround);
+        const auto [from, to] = range(b);
+        DrawRange(d, jg, from, to, 0, &m);
+        m.extent = d.Extent(), m.shapes = d.ShapeCount();
+        return m;
+      },
+      [&](Measured& m) {
+        if (!m.extent.empty) {
+          extent.Add(m.extent.minX, m.extent.minY);
+          extent.Add(m.extent.maxX, m.extent.maxY);
+        }
+        shapes += m.shapes;
+        measured.push_back(m);
+      });
+  const auto first =
+      std::find_if(measured.begin(), measured.end(), [](const Measured& m) { return m.solid10; });
+  std::vector<std::int32_t> colour10(blocks, first == measured.end() ? 0 : first->first10);
+  for (std::size_t b = 1; b < blocks; ++b)
+    colour10[b] = measured[b - 1].solid10 ? measured[b - 1].last10 : colour10[b - 1];
+
+  took.measure = since(start);
+
+  const auto drawn = Clock::now();
+  svg::SvgStream stream(extent, shapes, options);
+  support::MakeInOrder<std::vector<Shape>>(
+      blocks, threads, 2 * static_cast<std::size_t>(threads),
+      [&](std::size_t b) {
+        std::vector<Shape> made;
+        Drawing d(jg, options.blackGround, [&](Shape&& s) { made.push_back(std::move(s)); });
+        const auto [from, to] = range(b);
+        DrawRange(d, jg, from, to, colour10[b]);
+        return made;
+      },
+      [&](std::vector<Shape>& made) {
+        const auto t = Clock::now();
+        for (const Shape& s : made) stream.Add(s);
+        took.write += since(t);
+      });
+  const auto t = Clock::now();
+  std::string svg = stream.Finish();
+  took.write += since(t);
+  took.waitForShapes = since(drawn) - took.write;
+  return svg;
 }

@@ -6,10 +6,17 @@
 
 #include "exchange/JwwGaibu.h"
 
+// More threads than this gain nothing: the writer's one thread is then the
+// bound.
+constexpr int kMostThreads = 8;
+
 struct SvgOptions {
   int width = 1000;          // pixels; the height follows the drawing's proportions
   int margin = 10;           // pixels of ground around the drawing
   bool blackGround = false;  // the CAD screen's usual ground instead of white
+  // Threads that make the shapes: 0 for what the machine offers (at most
+  // kMostThreads), 1 for none but the caller's. The picture is the same.
+  int threads = 0;
 };
 
 // Lines, circles and arcs (with their flatness and tilt), points, marks,
@@ -25,4 +32,13 @@ struct SvgOptions {
 // skipped. The drawing's extent (of what is drawn) maps onto the picture
 // less its margin, keeping proportions, however wide it is; only finite
 // numbers are written, in tenths of a pixel, and text only as XML allows.
-std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options = {});
+std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options = {},
+                          struct SvgSteps* steps = nullptr);
+
+// Where a picture's time went, in seconds of the calling thread: the
+// measuring pass; the writer (laying the shapes out, formatting them and
+// closing the picture); the waits for shapes from the threads that make
+// them.
+struct SvgSteps {
+  double measure = 0, write = 0, waitForShapes = 0;
+};
