@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "support/ExchangeGenerator.h"
 #include "support/ExchangeSvgMarkup.h"
 #include "support/ExchangeSvgStyle.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
-std::string Render(std::string_view lines, SvgOptions options = {}) {
+// Lines as an exchange file: a mark, CR LF after each.
+std::string Crlf(std::string_view lines) {
   std::string bytes = "\xEF\xBB\xBF";
   for (std::size_t start = 0; start < lines.size();) {
     const std::size_t end = lines.find('\n', start);
@@ -27,8 +29,12 @@ std::string Render(std::string_view lines, SvgOptions options = {}) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
+  return bytes;
+}
+
+std::string Render(std::string_view lines, SvgOptions options = {}) {
   TJGdata jg;
-  EXPECT_TRUE(jg.OpenTempBytes(bytes));
+  EXPECT_TRUE(jg.OpenTempBytes(Crlf(lines)));
   return ExchangeToSvg(jg, options);
 }
 
@@ -232,6 +238,42 @@ TEST(ExchangeSvg, WholePicturesAreTheBytesPinned) {
     const std::string svg = ExchangeToSvg(jg, c.options), pinned = ReadBytes(data / c.picture);
     const auto [at, _] = std::mismatch(svg.begin(), svg.end(), pinned.begin(), pinned.end());
     EXPECT_EQ(svg, pinned) << "first difference at byte " << at - svg.begin();
+  }
+}
+
+// Shapes are made in blocks of the drawing order on several threads; the
+// picture is the one-thread picture, colour 10 included where its value
+// changes inside a block and where a block starts with none in force yet.
+TEST(ExchangeSvg, ThreadsDrawThePictureOfOneThread) {
+  // Solids of colour 10 in red, blue and green among 10,000 lines of
+  // colour 10, the blocks of the drawing order starting between them; the
+  // lines before the first solid take its value.
+  std::string lines = "lc10 0\n";
+  for (int k = 0; k < 10000; ++k) {
+    if (k == 2000) lines += "lc10 255\nsl 0 0 1 0 1 1\n";
+    if (k == 5000) lines += "lc10 16711680\nsl 0 0 1 0 1 1\n";
+    if (k == 9000) lines += "lc10 65280\nsl 0 0 1 0 1 1\n";
+    lines += "0 " + std::to_string(k % 97) + " 9 " + std::to_string(k % 89) + "\n";
+  }
+  std::vector<std::string> runs;
+  for (const std::string& c : All(Render(lines), "<path stroke=\"(#[0-9A-F]+)\""))
+    if (runs.empty() || runs.back() != c) runs.push_back(c);
+  EXPECT_EQ(runs, (std::vector<std::string>{"#FF0000", "#0000FF", "#008000"}));  // green darkened
+
+  TJGdata colour10, generated;
+  ASSERT_TRUE(colour10.OpenTempBytes(Crlf(lines)));
+  ASSERT_TRUE(generated.OpenTempBytes(EncodeUtf16Le(GenerateExchange(10000).lines)));
+  for (const auto& [label, jg] : {std::pair<const char*, const TJGdata*>{"colour 10", &colour10},
+                                  {"generated", &generated}}) {
+    SCOPED_TRACE(label);
+    SvgOptions one;
+    one.threads = 1;
+    const std::string alone = ExchangeToSvg(*jg, one);
+    for (int threads : {2, 3, 8}) {
+      SvgOptions many;
+      many.threads = threads;
+      EXPECT_EQ(ExchangeToSvg(*jg, many), alone) << threads << " threads";
+    }
   }
 }
 
