@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -429,8 +430,10 @@ void DrawEntity(Drawing& d, const TJGdata& jg, const TJwwEntNo& at) {
 namespace {
 
 // The drawing order in blocks of this many entities: each block's shapes
-// are made on a thread of its own, and few enough held at once.
-constexpr std::size_t kBlock = 4096;
+// are made on a thread of its own. Small enough that the blocks waiting for
+// the writer hold little (the peak of 10^6 entities grows by a tenth), large
+// enough that handing them over costs nothing that shows.
+constexpr std::size_t kBlock = 1024;
 
 // What a block tells the measure: the extent and number of its shapes, and
 // the colour values of its first and last solid of colour 10, if any.
@@ -510,9 +513,18 @@ std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options, SvgSteps
 
   const auto drawn = Clock::now();
   svg::SvgStream stream(extent, shapes, options);
+  // Blocks written are freed by the threads that made them, not the writer.
+  std::mutex spentLock;
+  std::vector<std::vector<Shape>> spent;
   support::MakeInOrder<std::vector<Shape>>(
       blocks, threads, 2 * static_cast<std::size_t>(threads),
       [&](std::size_t b) {
+        std::vector<std::vector<Shape>> freed;
+        {
+          std::lock_guard lock(spentLock);
+          freed.swap(spent);
+        }
+        freed.clear();
         std::vector<Shape> made;
         Drawing d(jg, options.blackGround, [&](Shape&& s) { made.push_back(std::move(s)); });
         const auto [from, to] = range(b);
@@ -523,6 +535,10 @@ std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options, SvgSteps
         const auto t = Clock::now();
         for (const Shape& s : made) stream.Add(s);
         took.write += since(t);
+        if (threads > 1) {
+          std::lock_guard lock(spentLock);
+          spent.push_back(std::move(made));
+        }
       });
   const auto t = Clock::now();
   std::string svg = stream.Finish();

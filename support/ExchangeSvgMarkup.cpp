@@ -1,5 +1,6 @@
 #include "support/ExchangeSvgMarkup.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -21,16 +22,22 @@ bool Hundredths(double ratio, long long& out) {
 }
 
 void AppendTenths(std::string& out, long long t) {
-  if (t < 0) out += '-', t = -t;
-  const long long whole = t / 10, tenth = t % 10;
-  if (whole != 0 || tenth == 0) out += std::to_string(whole);
-  if (tenth != 0) out += '.', out += static_cast<char>('0' + tenth);
+  char buffer[24];
+  char* p = buffer;
+  // The magnitude as unsigned: the most negative value has none as signed.
+  auto u = static_cast<unsigned long long>(t);
+  if (t < 0) *p++ = '-', u = 0 - u;
+  const unsigned long long whole = u / 10, tenth = u % 10;
+  if (whole != 0 || tenth == 0) p = std::to_chars(p, buffer + sizeof buffer, whole).ptr;
+  if (tenth != 0) *p++ = '.', *p++ = static_cast<char>('0' + tenth);
+  out.append(buffer, p);
 }
 
 void AppendColour(std::string& out, std::uint32_t rgb) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%06X", rgb & 0xFFFFFF);
-  out += buffer;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char buffer[7] = {'#'};
+  for (int k = 0; k < 6; ++k) buffer[6 - k] = kHex[(rgb >> (4 * k)) & 0xF];
+  out.append(buffer, sizeof buffer);
 }
 
 void AppendXmlText(std::string& out, std::u16string_view text) {
@@ -105,8 +112,16 @@ void AppendElement(std::string& out, const ElementStyle& style, std::string_view
       AppendTenths(out, style.width);
     }
     if (style.kind == Kind::Dots) out += "\" stroke-linecap=\"round";
-    const std::string dash = DashPattern(style.dash, static_cast<double>(style.width) / 10);
-    if (!dash.empty()) out += "\" stroke-dasharray=\"", out += dash;
+    if (style.dash != 0) {
+      // Few patterns at few widths, asked for by every path: the last kept.
+      thread_local int lastDash = 0;
+      thread_local long long lastWidth = -1;
+      thread_local std::string dash;
+      if (style.dash != lastDash || style.width != lastWidth)
+        dash = DashPattern(style.dash, static_cast<double>(style.width) / 10);
+      lastDash = style.dash, lastWidth = style.width;
+      if (!dash.empty()) out += "\" stroke-dasharray=\"", out += dash;
+    }
   }
   out += "\" d=\"";
   out += body;

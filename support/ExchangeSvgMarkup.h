@@ -74,6 +74,17 @@ class PathData {
     command_ = c;
   }
   const std::string& Text() const { return text_; }
+  // The data's bytes, given up (the data is empty after), and a buffer to
+  // write into next: a writer of many paths passes one buffer on and
+  // allocates none.
+  std::string Release() {
+    command_ = 0, afterNumber_ = false;
+    return std::move(text_);
+  }
+  void Reuse(std::string buffer) {
+    text_ = std::move(buffer);
+    text_.clear();
+  }
 
  private:
   std::string text_;

@@ -130,6 +130,7 @@ class SvgText {
     if (pending_.size() >= kWindow) Flush();
     pending_.emplace_back();
     e_ = &pending_.back();
+    if (!spare_.empty()) e_->path.Reuse(std::move(spare_.back())), spare_.pop_back();
     e_->style = style;
     e_->box = box;
   }
@@ -138,6 +139,7 @@ class SvgText {
   void Flush() {
     const Element& e = pending_.front();
     AppendElement(out_, e.style, e.style.kind == Style::Kind::Texts ? e.texts : e.path.Text());
+    spare_.push_back(pending_.front().path.Release());
     pending_.pop_front();
   }
 
@@ -159,8 +161,9 @@ class SvgText {
   // The path data of a stroke or a fill, relative to where the pen is; a
   // move to where the pen already is joins the shape to the one before.
   void PathShape(const svg::Shape& s) {
-    std::vector<std::pair<long long, long long>> at;
-    std::vector<std::pair<long long, long long>> radii;
+    auto& at = at_;
+    auto& radii = radii_;
+    at.clear(), radii.clear();
     for (const PathStep& step : s.path) {
       long long x = 0, y = 0, rx = 0, ry = 0;
       if (step.kind != PathStep::Kind::Close &&
@@ -314,6 +317,10 @@ class SvgText {
 
   const Frame& f_;
   std::string& out_;
+  // The data buffers of paths written, for the next paths.
+  std::vector<std::string> spare_;
+  // A path's points and arc radii in tenths, kept from shape to shape.
+  std::vector<std::pair<long long, long long>> at_, radii_;
   std::deque<Element> pending_;
   Element* e_ = nullptr;
 };
