@@ -476,6 +476,7 @@ std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options, SvgSteps
   };
   SvgSteps local;
   SvgSteps& took = steps ? *steps : local;
+  took = {};
   const auto start = Clock::now();
   const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
