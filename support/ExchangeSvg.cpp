@@ -45,10 +45,13 @@ double Radians(double degrees) {
 // tilt ka, centred on (cx, cy): the point at parameter angle t (degrees).
 struct Ellipse {
   double cx, cy, r, he, ka;
-  Point At(double t) const {
-    const double k = Radians(ka), a = Radians(t);
+  Point At(double t) const { return At(t, std::cos(Radians(ka)), std::sin(Radians(ka))); }
+  // The same with the tilt's cosine and sine given, for many points of one
+  // ellipse.
+  Point At(double t, double cosK, double sinK) const {
+    const double a = Radians(t);
     const double ex = r * std::cos(a), ey = r * (he == 0 ? 1 : he) * std::sin(a);
-    return {cx + std::cos(k) * ex - std::sin(k) * ey, cy + std::sin(k) * ex + std::cos(k) * ey};
+    return {cx + cosK * ex - sinK * ey, cy + sinK * ex + cosK * ey};
   }
 };
 
@@ -93,7 +96,7 @@ class Drawing {
   // `sink` takes each shape as it is made; without one they are only
   // counted and measured.
   Drawing(const TJGdata& jg, bool blackGround, std::function<void(Shape&&)> sink = {})
-      : jg_(jg), ground_(blackGround), sink_(std::move(sink)) {
+      : jg_(jg), ground_(Ground(blackGround)), sink_(std::move(sink)) {
     auto given = [](const std::vector<std::int32_t>& states) {
       return std::any_of(states.begin(), states.end(), [](std::int32_t s) { return s != 0; });
     };
@@ -160,21 +163,23 @@ class Drawing {
     const double he = e.he == 0 ? 1 : e.he;
     const int pieces = std::fabs(sweep) > 180 ? 2 : 1;
     const bool anticlockwise = (sweep > 0) == (he > 0);
-    if (move) steps.push_back({PathStep::Kind::Move, e.At(start)});
+    const double cosK = std::cos(Radians(e.ka)), sinK = std::sin(Radians(e.ka));
+    if (move) steps.push_back({PathStep::Kind::Move, e.At(start, cosK, sinK)});
     for (int k = 1; k <= pieces; ++k) {
-      PathStep step{PathStep::Kind::Arc, e.At(start + sweep * k / pieces)};
+      PathStep step{PathStep::Kind::Arc, e.At(start + sweep * k / pieces, cosK, sinK)};
       step.rx = e.r, step.ry = e.r * std::fabs(he), step.tilt = e.ka;
       step.anticlockwise = anticlockwise;
       steps.push_back(step);
     }
     const int samples = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / 10)));
-    for (int k = 0; k <= samples; ++k) points.push_back(e.At(start + sweep * k / samples));
+    for (int k = 0; k <= samples; ++k)
+      points.push_back(e.At(start + sweep * k / samples, cosK, sinK));
     return std::all_of(points.begin(), points.end(), [](Point p) { return Finite({p.x, p.y}); });
   }
 
   void Curve(const TJwwEntAttr& a, const Ellipse& e, double start, double sweep) {
     Shape s = Stroke(a);
-    std::vector<Point> points;
+    std::vector<Point>& points = Scratch(points_);
     if (!ArcSteps(e, start, sweep, true, s.path, points)) return;
     Add(std::move(s), points);
   }
@@ -206,7 +211,7 @@ class Drawing {
     Shape s;
     s.kind = Shape::Kind::Fill;
     s.rgb = SolidColour(a, colour);
-    std::vector<Point> points;
+    std::vector<Point>& points = Scratch(points_);
     const bool whole = da == 0 || std::fabs(da) >= 360;
     if (!ArcSteps(e, sa, whole ? 360 : da, true, s.path, points)) return;
     if (!whole) {
@@ -223,7 +228,7 @@ class Drawing {
     s.kind = Shape::Kind::Fill;
     s.rgb = SolidColour(a, colour);
     const double sweep = da == 0 ? 360 : da;
-    std::vector<Point> points, inner;
+    std::vector<Point>&points = Scratch(points_), &inner = Scratch(inner_);
     if (!ArcSteps(e, sa, sweep, true, s.path, points)) return;
     Ellipse in = e;
     in.r = ri;
@@ -243,17 +248,17 @@ class Drawing {
     s.kind = Shape::Kind::Text;
     s.rgb = Colour(a.Col);
     s.at = {t.x1, t.y1};
-    s.text = t.st;
-    s.font = t.fo;
+    if (sink_) s.text = t.st, s.font = t.fo;  // a pass that only measures needs neither
     s.size = t.mh > 0 ? t.mh : 2.5;
     s.charWidth = t.mw > 0 ? t.mw : s.size;
     s.spacing = t.md;
     s.angle = t.x2 == 0 && t.y2 == 0 ? 0 : std::atan2(t.y2, t.x2) * 180 / std::numbers::pi;
     double units = 0;
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < s.text.size(); ++i) {
-      const char16_t u = s.text[i];
-      if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && s.text[i - 1] >= 0xD800 && s.text[i - 1] <= 0xDBFF)
+    const std::u16string_view text = t.st;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t u = text[i];
+      if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF)
         continue;  // the second half of a pair
       units += HalfWidth(u) ? 0.5 : 1;
       ++characters;
@@ -288,8 +293,13 @@ class Drawing {
   std::size_t ShapeCount() const { return count_; }
 
  private:
+  // A buffer of points kept from shape to shape, emptied.
+  static std::vector<Point>& Scratch(std::vector<Point>& points) {
+    points.clear();
+    return points;
+  }
   void Add(Shape s) {
-    std::vector<Point> points;
+    std::vector<Point>& points = Scratch(ends_);
     for (const PathStep& step : s.path)
       if (step.kind != PathStep::Kind::Close) points.push_back(step.to);
     Add(std::move(s), points);
@@ -305,13 +315,20 @@ class Drawing {
   }
 
   const TJGdata& jg_;
-  svg::GroundColours ground_;
+  // The colours moved off the ground: one memory per thread for all the
+  // blocks it draws.
+  static svg::GroundColours& Ground(bool black) {
+    thread_local svg::GroundColours onWhite(false), onBlack(true);
+    return black ? onBlack : onWhite;
+  }
+  svg::GroundColours& ground_;
   bool groupStates_ = false, layerStates_ = false;
   std::int32_t solidColour_ = 0;
   // Where each shape goes as it is made; none: only counted and measured.
   std::function<void(Shape&&)> sink_;
   std::size_t count_ = 0;
   svg::Extent extent_;
+  std::vector<Point> points_, inner_, ends_;
 };
 
 // The colour value and colour number of a solid at a place of the drawing
