@@ -19,6 +19,14 @@ struct SvgOptions {
   int threads = 0;
 };
 
+// Where a picture's time went, in seconds of the calling thread: the
+// measuring pass; the writer (laying the shapes out, formatting them and
+// closing the picture); the waits for shapes from the threads that make
+// them.
+struct SvgSteps {
+  double measure = 0, write = 0, waitForShapes = 0;
+};
+
 // Lines, circles and arcs (with their flatness and tilt), points, marks,
 // texts laid out at their place, angle, height, character width and spacing
 // (too small to read: a line along them), dimensions (line and measure
@@ -33,12 +41,4 @@ struct SvgOptions {
 // less its margin, keeping proportions, however wide it is; only finite
 // numbers are written, in tenths of a pixel, and text only as XML allows.
 std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options = {},
-                          struct SvgSteps* steps = nullptr);
-
-// Where a picture's time went, in seconds of the calling thread: the
-// measuring pass; the writer (laying the shapes out, formatting them and
-// closing the picture); the waits for shapes from the threads that make
-// them.
-struct SvgSteps {
-  double measure = 0, write = 0, waitForShapes = 0;
-};
+                          SvgSteps* steps = nullptr);
