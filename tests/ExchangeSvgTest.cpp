@@ -5,18 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "support/exchange-views/ExchangeGenerator.h"
+#include "support/exchange-views/ExchangeSvgMarkup.h"
 #include "support/exchange-views/ExchangeSvgStyle.h"
 #include "support/exchange-views/ExchangeSvgWriter.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
-std::string Render(std::string_view lines, SvgOptions options = {}) {
+// Lines as an exchange file: a mark, CR LF after each.
+std::string Crlf(std::string_view lines) {
   std::string bytes = "\xEF\xBB\xBF";
   for (std::size_t start = 0; start < lines.size();) {
     const std::size_t end = lines.find('\n', start);
@@ -24,8 +30,12 @@ std::string Render(std::string_view lines, SvgOptions options = {}) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
+  return bytes;
+}
+
+std::string Render(std::string_view lines, SvgOptions options = {}) {
   TJGdata jg;
-  EXPECT_TRUE(jg.OpenTempBytes(bytes));
+  EXPECT_TRUE(jg.OpenTempBytes(Crlf(lines)));
   return ExchangeToSvg(jg, options);
 }
 
@@ -164,42 +174,152 @@ TEST(ExchangeSvg, ConsecutiveShapesOfOneStyleShareAPath) {
   EXPECT_EQ(Count(Render("lc2\n0 0 10 0\nlc6\n5 -5 5 5\nlc2\n0 1 10 1"), "<path"), 3u);
 }
 
-TEST(ExchangeSvg, NumbersAreFiniteAndFewDigits) {
-  const std::string svg = Render(
-      "1e308 0 -1e308 0\nci 0 0 1e308\nci 0 1e308 5\nsc 0 0 1e300 1 0 0 1e300 0\n"
-      "0 0 0.123456 0.654321");
+// Every number of the picture: finite, at most `bound`, and in tenths at
+// most; no exponent, no "inf", no "nan".
+void ExpectShortNumbers(const std::string& svg, double bound) {
   EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
   EXPECT_EQ(svg.find("nan"), std::string::npos) << svg;
-  for (const std::string& n : All(svg, "(-?[0-9]*\\.?[0-9]+(?:e-?[0-9]+)?)")) {
-    EXPECT_LE(std::fabs(std::stod(n)), 20000.0) << n;
+  const auto digit = [&](std::size_t k) { return k < svg.size() && std::isdigit(svg[k]); };
+  for (std::size_t at = 0; (at = svg.find_first_of("0123456789.", at)) != std::string::npos;) {
+    const std::size_t end = std::min(svg.find_first_not_of("0123456789.", at), svg.size());
+    const std::string n = svg.substr(at, end - at);
+    const bool colour = at > 0 && svg[at - 1] == '#';
+    at = end;
+    if (colour || n.find_first_of("0123456789") == std::string::npos) continue;
+    EXPECT_FALSE((svg[end] == 'e' || svg[end] == 'E') &&
+                 (digit(end + 1) || svg[end + 1] == '+' || svg[end + 1] == '-'))
+        << n << svg.substr(end, 4);
+    EXPECT_LE(std::stod(n), bound) << n;
     const std::size_t point = n.find('.');
     if (point != std::string::npos) {
-      EXPECT_LE(n.size() - point - 1, 1u) << n;
+      EXPECT_LE(n.size() - point - 1, 2u) << n;  // tenths, and a stretch's hundredths
     }
   }
 }
 
-TEST(ExchangeSvg, TextsHoldOnlyWhatXmlAllows) {
-  struct Case {
-    const char* label;
-    std::u16string text;
-    std::string xml;
-  } cases[] = {
-      {"the five specials", u"a<b&c\"d'e>", "a&lt;b&amp;c&quot;d&apos;e&gt;"},
-      {"a CDATA end", u"]]>", "]]&gt;"},
-      {"U+FFFE and U+FFFF", u"a\uFFFEb\uFFFFc", "abc"},
-      {"lone surrogates", std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), "ab"},
-      {"a surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
-      {"control characters", u"a\x01\x1F\x7F\x9F\tb", "ab"},
-      {"Japanese", u"居間", "居間"},
+TEST(ExchangeSvg, NumbersAreFiniteAndFewDigits) {
+  const char* drawings[] = {
+      "1e308 0 -1e308 0\nci 0 0 1e308\nci 0 1e308 5\nsc 0 0 1e300 1 0 0 1e300 0\n"
+      "0 0 0.123456 0.654321",
+      // Characters stretched past what a picture shows: an empty text and
+      // one whose spacing takes back its width.
+      "cn0 1e308 5 0 2\nch 0 0 1 0 \"\n0 0 10 10",
+      "cn0 1e10 5 -1e10 2\nch 0 0 1 0 \"ab\n0 0 10 10",
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    std::string out;
-    svg::AppendXmlText(out, c.text);
-    EXPECT_EQ(out, c.xml);
+  for (const char* lines : drawings) {
+    SCOPED_TRACE(lines);
+    ExpectShortNumbers(Render(lines), 20000);
   }
+}
+
+// The escaping itself is ExchangeSvgMarkupTest's; here, that texts go
+// through it.
+TEST(ExchangeSvg, TextsHoldOnlyWhatXmlAllows) {
   EXPECT_NE(Render("ch 0 0 1 0 \"a<b&c\"d").find(">a&lt;b&amp;c&quot;d</text>"), std::string::npos);
+}
+
+// The bytes of whole pictures, pinned: every kind of entity, and a
+// generated drawing of 400 entities (shapes of many styles sharing paths,
+// texts turned and stretched) on the black ground at a width where many of
+// its texts are texts. A faster writer must write exactly these.
+TEST(ExchangeSvg, WholePicturesAreTheBytesPinned) {
+  struct Case {
+    const char* drawing;
+    SvgOptions options;
+    const char* picture;
+  } cases[] = {
+      {"every-line-kind.txt", {}, "every-line-kind.svg"},
+      {"generated-drawing.txt", {4000, 10, true}, "generated-drawing-black-4000.svg"},
+  };
+  const std::filesystem::path data(TOLVAR_TEST_DATA);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile((data / c.drawing).u16string()));
+    const std::string svg = ExchangeToSvg(jg, c.options), pinned = ReadBytes(data / c.picture);
+    const auto [at, _] = std::mismatch(svg.begin(), svg.end(), pinned.begin(), pinned.end());
+    EXPECT_EQ(svg, pinned) << "first difference at byte " << at - svg.begin();
+  }
+}
+
+// Shapes are made in blocks of the drawing order on several threads; the
+// picture is the one-thread picture, colour 10 included where its value
+// changes inside a block and where a block starts with none in force yet.
+TEST(ExchangeSvg, ThreadsDrawThePictureOfOneThread) {
+  // Solids of colour 10 in red, blue and green among 10,000 lines of
+  // colour 10, the blocks of the drawing order starting between them; the
+  // lines before the first solid take its value.
+  std::string lines = "lc10 0\n";
+  for (int k = 0; k < 10000; ++k) {
+    if (k == 2000) lines += "lc10 255\nsl 0 0 1 0 1 1\n";
+    if (k == 5000) lines += "lc10 16711680\nsl 0 0 1 0 1 1\n";
+    if (k == 9000) lines += "lc10 65280\nsl 0 0 1 0 1 1\n";
+    lines += "0 " + std::to_string(k % 97) + " 9 " + std::to_string(k % 89) + "\n";
+  }
+  std::vector<std::string> runs;
+  for (const std::string& c : All(Render(lines), "<path stroke=\"(#[0-9A-F]+)\""))
+    if (runs.empty() || runs.back() != c) runs.push_back(c);
+  EXPECT_EQ(runs, (std::vector<std::string>{"#FF0000", "#0000FF", "#008000"}));  // green darkened
+
+  TJGdata colour10, generated;
+  ASSERT_TRUE(colour10.OpenTempBytes(Crlf(lines)));
+  ASSERT_TRUE(generated.OpenTempBytes(EncodeUtf16Le(GenerateExchange(10000).lines)));
+  for (const auto& [label, jg] : {std::pair<const char*, const TJGdata*>{"colour 10", &colour10},
+                                  {"generated", &generated}}) {
+    SCOPED_TRACE(label);
+    SvgOptions one;
+    one.threads = 1;
+    const std::string alone = ExchangeToSvg(*jg, one);
+    for (int threads : {2, 3, 8}) {
+      SvgOptions many;
+      many.threads = threads;
+      EXPECT_EQ(ExchangeToSvg(*jg, many), alone) << threads << " threads";
+    }
+  }
+}
+
+// A number the reader never gives (NaN, an infinity) or the largest one,
+// set in code into each field of each kind in turn.
+TEST(ExchangeSvg, ANonFiniteNumberSetInCodeStillGivesFiniteNumbers) {
+  using Set = void (*)(TJGdata&, double);
+#define EVERY(array, field)                                                    \
+  std::pair<const char*, Set> {                                                \
+#array "." #field, [](TJGdata& jg, double v) {                               \
+      for (auto& e : jg.array) e.field = v;                                      \
+    } \
+  }
+  const std::pair<const char*, Set> fields[] = {
+      EVERY(EntLine, x1),    EVERY(EntLine, y1),    EVERY(EntLine, x2),    EVERY(EntLine, y2),
+      EVERY(EntCirc, cx),    EVERY(EntCirc, cy),    EVERY(EntCirc, cr),    EVERY(EntArc, cx),
+      EVERY(EntArc, cy),     EVERY(EntArc, cr),     EVERY(EntArc, sa),     EVERY(EntArc, ea),
+      EVERY(EntArc, he),     EVERY(EntArc, ka),     EVERY(EntText, mw),    EVERY(EntText, mh),
+      EVERY(EntText, md),    EVERY(EntText, x1),    EVERY(EntText, y1),    EVERY(EntText, x2),
+      EVERY(EntText, y2),    EVERY(EntPnt, px),     EVERY(EntPnt, py),     EVERY(EntMark, px),
+      EVERY(EntMark, py),    EVERY(EntMark, bai),   EVERY(EntMark, ang),   EVERY(EntDim, lin.x1),
+      EVERY(EntDim, lin.y2), EVERY(EntDim, txt.mw), EVERY(EntDim, txt.mh), EVERY(EntDim, txt.md),
+      EVERY(EntDim, txt.x1), EVERY(EntDim, txt.y2), EVERY(EntBlk, px),     EVERY(EntBlk, py),
+      EVERY(EntSld2, x1),    EVERY(EntSld2, y2),    EVERY(EntSld3, x1),    EVERY(EntSld3, y3),
+      EVERY(EntSld4, x2),    EVERY(EntSld4, y4),    EVERY(EntSldC, cx),    EVERY(EntSldC, cr),
+      EVERY(EntSldC, he),    EVERY(EntSldC, ka),    EVERY(EntSldC, sa),    EVERY(EntSldC, da),
+      EVERY(EntSldE, cy),    EVERY(EntSldE, da),    EVERY(EntSldO, cr),    EVERY(EntSldO, he),
+      EVERY(EntSldO, sa),    EVERY(EntSldO, da),    EVERY(EntSldO, ri),    EVERY(EntSldG, ka),
+      EVERY(EntSldG, ri),
+  };
+#undef EVERY
+  const std::u16string fixture =
+      (std::filesystem::path(TOLVAR_TEST_DATA) / "every-line-kind.txt").u16string();
+  for (const bool emptyTexts : {false, true})
+    for (const auto& [label, set] : fields)
+      for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e308}) {
+        SCOPED_TRACE(std::string(label) + " = " + std::to_string(v) +
+                     (emptyTexts ? ", texts empty" : ""));
+        TJGdata jg;
+        ASSERT_TRUE(jg.OpenTempFile(fixture));
+        if (emptyTexts)
+          for (TJwwEntText& t : jg.EntText) t.st.clear();
+        set(jg, v);
+        ExpectShortNumbers(ExchangeToSvg(jg), 20000);
+      }
 }
 
 }  // namespace

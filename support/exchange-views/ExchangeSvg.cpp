@@ -1,14 +1,17 @@
 #include "support/exchange-views/ExchangeSvg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
 #include "support/exchange-views/ExchangeSvgShapes.h"
 #include "support/exchange-views/ExchangeSvgStyle.h"
 #include "support/exchange-views/ExchangeSvgWriter.h"
+#include "support/exchange-views/InOrderWorkers.h"
 
 namespace svg {
 
@@ -42,10 +45,13 @@ double Radians(double degrees) {
 // tilt ka, centred on (cx, cy): the point at parameter angle t (degrees).
 struct Ellipse {
   double cx, cy, r, he, ka;
-  Point At(double t) const {
-    const double k = Radians(ka), a = Radians(t);
+  Point At(double t) const { return At(t, std::cos(Radians(ka)), std::sin(Radians(ka))); }
+  // The same with the tilt's cosine and sine given, for many points of one
+  // ellipse.
+  Point At(double t, double cosK, double sinK) const {
+    const double a = Radians(t);
     const double ex = r * std::cos(a), ey = r * (he == 0 ? 1 : he) * std::sin(a);
-    return {cx + std::cos(k) * ex - std::sin(k) * ey, cy + std::sin(k) * ex + std::cos(k) * ey};
+    return {cx + cosK * ex - sinK * ey, cy + sinK * ex + cosK * ey};
   }
 };
 
@@ -89,8 +95,8 @@ class Drawing {
  public:
   // `sink` takes each shape as it is made; without one they are only
   // counted and measured.
-  Drawing(const TJGdata& jg, bool blackGround, std::function<void(const Shape&)> sink = {})
-      : jg_(jg), black_(blackGround), sink_(std::move(sink)) {
+  Drawing(const TJGdata& jg, bool blackGround, std::function<void(Shape&&)> sink = {})
+      : jg_(jg), ground_(Ground(blackGround)), sink_(std::move(sink)) {
     auto given = [](const std::vector<std::int32_t>& states) {
       return std::any_of(states.begin(), states.end(), [](std::int32_t s) { return s != 0; });
     };
@@ -114,7 +120,7 @@ class Drawing {
 
   // The standard colours of the host, colour 10 by its colour value, then
   // the file's colour table; as the ground shows them.
-  std::uint32_t Colour(std::int32_t col) const {
+  std::uint32_t Colour(std::int32_t col) {
     std::uint32_t rgb = 0;
     const bool standard = (col >= 1 && col <= 9) || (col >= 101 && col <= 116);
     if (standard)
@@ -123,15 +129,15 @@ class Drawing {
       rgb = svg::FromMakeRGB(solidColour_);
     else if (col >= 1 && col <= jg_.RGB.Size())
       rgb = svg::FromMakeRGB(jg_.RGB[col]);
-    return svg::OnGround(rgb, black_);
+    return ground_.Of(rgb);
   }
 
   // A solid of colour 10 carries its own colour value.
-  std::uint32_t SolidColour(const TJwwEntAttr& a, std::int32_t colour) const {
-    return a.Col == 10 ? svg::OnGround(svg::FromMakeRGB(colour), black_) : Colour(a.Col);
+  std::uint32_t SolidColour(const TJwwEntAttr& a, std::int32_t colour) {
+    return a.Col == 10 ? ground_.Of(svg::FromMakeRGB(colour)) : Colour(a.Col);
   }
 
-  Shape Stroke(const TJwwEntAttr& a) const {
+  Shape Stroke(const TJwwEntAttr& a) {
     Shape s;
     s.kind = Shape::Kind::Stroke;
     s.rgb = Colour(a.Col);
@@ -157,21 +163,23 @@ class Drawing {
     const double he = e.he == 0 ? 1 : e.he;
     const int pieces = std::fabs(sweep) > 180 ? 2 : 1;
     const bool anticlockwise = (sweep > 0) == (he > 0);
-    if (move) steps.push_back({PathStep::Kind::Move, e.At(start)});
+    const double cosK = std::cos(Radians(e.ka)), sinK = std::sin(Radians(e.ka));
+    if (move) steps.push_back({PathStep::Kind::Move, e.At(start, cosK, sinK)});
     for (int k = 1; k <= pieces; ++k) {
-      PathStep step{PathStep::Kind::Arc, e.At(start + sweep * k / pieces)};
+      PathStep step{PathStep::Kind::Arc, e.At(start + sweep * k / pieces, cosK, sinK)};
       step.rx = e.r, step.ry = e.r * std::fabs(he), step.tilt = e.ka;
       step.anticlockwise = anticlockwise;
       steps.push_back(step);
     }
     const int samples = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / 10)));
-    for (int k = 0; k <= samples; ++k) points.push_back(e.At(start + sweep * k / samples));
+    for (int k = 0; k <= samples; ++k)
+      points.push_back(e.At(start + sweep * k / samples, cosK, sinK));
     return std::all_of(points.begin(), points.end(), [](Point p) { return Finite({p.x, p.y}); });
   }
 
   void Curve(const TJwwEntAttr& a, const Ellipse& e, double start, double sweep) {
     Shape s = Stroke(a);
-    std::vector<Point> points;
+    std::vector<Point>& points = Scratch(points_);
     if (!ArcSteps(e, start, sweep, true, s.path, points)) return;
     Add(std::move(s), points);
   }
@@ -203,7 +211,7 @@ class Drawing {
     Shape s;
     s.kind = Shape::Kind::Fill;
     s.rgb = SolidColour(a, colour);
-    std::vector<Point> points;
+    std::vector<Point>& points = Scratch(points_);
     const bool whole = da == 0 || std::fabs(da) >= 360;
     if (!ArcSteps(e, sa, whole ? 360 : da, true, s.path, points)) return;
     if (!whole) {
@@ -220,7 +228,7 @@ class Drawing {
     s.kind = Shape::Kind::Fill;
     s.rgb = SolidColour(a, colour);
     const double sweep = da == 0 ? 360 : da;
-    std::vector<Point> points, inner;
+    std::vector<Point>&points = Scratch(points_), &inner = Scratch(inner_);
     if (!ArcSteps(e, sa, sweep, true, s.path, points)) return;
     Ellipse in = e;
     in.r = ri;
@@ -240,17 +248,17 @@ class Drawing {
     s.kind = Shape::Kind::Text;
     s.rgb = Colour(a.Col);
     s.at = {t.x1, t.y1};
-    s.text = t.st;
-    s.font = t.fo;
+    if (sink_) s.text = t.st, s.font = t.fo;  // a pass that only measures needs neither
     s.size = t.mh > 0 ? t.mh : 2.5;
     s.charWidth = t.mw > 0 ? t.mw : s.size;
     s.spacing = t.md;
     s.angle = t.x2 == 0 && t.y2 == 0 ? 0 : std::atan2(t.y2, t.x2) * 180 / std::numbers::pi;
     double units = 0;
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < s.text.size(); ++i) {
-      const char16_t u = s.text[i];
-      if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && s.text[i - 1] >= 0xD800 && s.text[i - 1] <= 0xDBFF)
+    const std::u16string_view text = t.st;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t u = text[i];
+      if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF)
         continue;  // the second half of a pair
       units += HalfWidth(u) ? 0.5 : 1;
       ++characters;
@@ -285,8 +293,13 @@ class Drawing {
   std::size_t ShapeCount() const { return count_; }
 
  private:
+  // A buffer of points kept from shape to shape, emptied.
+  static std::vector<Point>& Scratch(std::vector<Point>& points) {
+    points.clear();
+    return points;
+  }
   void Add(Shape s) {
-    std::vector<Point> points;
+    std::vector<Point>& points = Scratch(ends_);
     for (const PathStep& step : s.path)
       if (step.kind != PathStep::Kind::Close) points.push_back(step.to);
     Add(std::move(s), points);
@@ -298,17 +311,24 @@ class Drawing {
     if (s.kind == Shape::Kind::Fill && SignedArea(points) < 0) s.path = Reversed(s.path);
     for (const Point& p : points) extent_.Add(p.x, p.y), s.box.Add(p.x, p.y);
     ++count_;
-    if (sink_) sink_(s);
+    if (sink_) sink_(std::move(s));
   }
 
   const TJGdata& jg_;
-  bool black_;
+  // The colours moved off the ground: one memory per thread for all the
+  // blocks it draws.
+  static svg::GroundColours& Ground(bool black) {
+    thread_local svg::GroundColours onWhite(false), onBlack(true);
+    return black ? onBlack : onWhite;
+  }
+  svg::GroundColours& ground_;
   bool groupStates_ = false, layerStates_ = false;
   std::int32_t solidColour_ = 0;
   // Where each shape goes as it is made; none: only counted and measured.
-  std::function<void(const Shape&)> sink_;
+  std::function<void(Shape&&)> sink_;
   std::size_t count_ = 0;
   svg::Extent extent_;
+  std::vector<Point> points_, inner_, ends_;
 };
 
 // The colour value and colour number of a solid at a place of the drawing
@@ -426,33 +446,121 @@ void DrawEntity(Drawing& d, const TJGdata& jg, const TJwwEntNo& at) {
 
 namespace {
 
-// Every entity in drawing order, colour 10 taking the value of the colour-10
-// solid before it (the first one after it when none is before).
-void DrawAll(Drawing& d, const TJGdata& jg) {
-  const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
+// The drawing order in blocks of this many entities: each block's shapes
+// are made on a thread of its own. Small enough that the blocks waiting for
+// the writer hold little (the peak of 10^6 entities grows by a tenth), large
+// enough that handing them over costs nothing that shows.
+constexpr std::size_t kBlock = 1024;
+
+// What a block tells the measure: the extent and number of its shapes, and
+// the colour values of its first and last solid of colour 10, if any.
+struct Measured {
+  svg::Extent extent;
+  std::size_t shapes = 0;
+  bool solid10 = false;
+  std::int32_t first10 = 0, last10 = 0;
+};
+
+// The entities of places `from` to `to` of the drawing order, colour 10
+// starting as `colour10`.
+void DrawRange(Drawing& d, const TJGdata& jg, std::size_t from, std::size_t to,
+               std::int32_t colour10, Measured* measured = nullptr) {
+  d.SolidColourInForce(colour10);
   std::int32_t colour = 0, number = 0;
-  for (std::size_t k = 0; k < n; ++k)
-    if (SolidAt(jg, jg.EntNo[k], colour, number) && number == 10) {
-      d.SolidColourInForce(colour);
-      break;
-    }
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = from; k < to; ++k) {
     const TJwwEntNo at = jg.EntNo[k];
-    if (SolidAt(jg, at, colour, number) && number == 10) d.SolidColourInForce(colour);
+    if (SolidAt(jg, at, colour, number) && number == 10) {
+      d.SolidColourInForce(colour);
+      if (measured && !measured->solid10) measured->first10 = colour;
+      if (measured) measured->solid10 = true, measured->last10 = colour;
+    }
     DrawEntity(d, jg, at);
   }
 }
 
 }  // namespace
 
-// Two passes over the model: the first measures the drawing (the picture is
-// fitted to it), the second writes each shape as it is made, so that no
-// second copy of the drawing is ever held.
-std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options) {
-  Drawing measured(jg, options.blackGround);
-  DrawAll(measured, jg);
-  svg::SvgStream stream(measured.Extent(), measured.ShapeCount(), options);
-  Drawing written(jg, options.blackGround, [&](const Shape& s) { stream.Add(s); });
-  DrawAll(written, jg);
-  return stream.Finish();
+// Two passes over the model, each in blocks made on several threads: the
+// first measures the drawing (the picture is fitted to it) and finds the
+// colour 10 in force where each block starts (that of the last colour-10
+// solid before it, or the first one of all when none is before); the second
+// makes each block's shapes and hands them to the stream in drawing order,
+// so that only a few blocks of shapes are ever held.
+std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options, SvgSteps* steps) {
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+  };
+  SvgSteps local;
+  SvgSteps& took = steps ? *steps : local;
+  took = {};
+  const auto start = Clock::now();
+  const auto n = std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  const int threads = support::WorkerThreads(options.threads, kMostThreads);
+  auto range = [&](std::size_t b) { return std::pair(b * kBlock, std::min(n, (b + 1) * kBlock)); };
+
+  svg::Extent extent;
+  std::size_t shapes = 0;
+  std::vector<Measured> measured;
+  support::MakeInOrder<Measured>(
+      blocks, threads, blocks,
+      [&](std::size_t b) {
+        Measured m;
+        Drawing d(jg, options.blackGround);
+        const auto [from, to] = range(b);
+        DrawRange(d, jg, from, to, 0, &m);
+        m.extent = d.Extent(), m.shapes = d.ShapeCount();
+        return m;
+      },
+      [&](Measured& m) {
+        if (!m.extent.empty) {
+          extent.Add(m.extent.minX, m.extent.minY);
+          extent.Add(m.extent.maxX, m.extent.maxY);
+        }
+        shapes += m.shapes;
+        measured.push_back(m);
+      });
+  const auto first =
+      std::find_if(measured.begin(), measured.end(), [](const Measured& m) { return m.solid10; });
+  std::vector<std::int32_t> colour10(blocks, first == measured.end() ? 0 : first->first10);
+  for (std::size_t b = 1; b < blocks; ++b)
+    colour10[b] = measured[b - 1].solid10 ? measured[b - 1].last10 : colour10[b - 1];
+
+  took.measure = since(start);
+
+  const auto drawn = Clock::now();
+  svg::SvgStream stream(extent, shapes, options);
+  // Blocks written are freed by the threads that made them, not the writer.
+  std::mutex spentLock;
+  std::vector<std::vector<Shape>> spent;
+  support::MakeInOrder<std::vector<Shape>>(
+      blocks, threads, 2 * static_cast<std::size_t>(threads),
+      [&](std::size_t b) {
+        std::vector<std::vector<Shape>> freed;
+        {
+          std::lock_guard lock(spentLock);
+          freed.swap(spent);
+        }
+        freed.clear();
+        std::vector<Shape> made;
+        Drawing d(jg, options.blackGround, [&](Shape&& s) { made.push_back(std::move(s)); });
+        const auto [from, to] = range(b);
+        DrawRange(d, jg, from, to, colour10[b]);
+        return made;
+      },
+      [&](std::vector<Shape>& made) {
+        const auto t = Clock::now();
+        for (const Shape& s : made) stream.Add(s);
+        took.write += since(t);
+        if (threads > 1) {
+          std::lock_guard lock(spentLock);
+          spent.push_back(std::move(made));
+        }
+      });
+  const auto t = Clock::now();
+  std::string svg = stream.Finish();
+  took.write += since(t);
+  took.waitForShapes = since(drawn) - took.write;
+  return svg;
 }

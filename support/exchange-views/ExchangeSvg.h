@@ -7,6 +7,14 @@
 #include "exchange/JwwGaibu.h"
 #include "support/exchange-views/ExchangeSvgOptions.h"
 
+// Where a picture's time went, in seconds of the calling thread: the
+// measuring pass; the writer (laying the shapes out, formatting them and
+// closing the picture); the waits for shapes from the threads that make
+// them.
+struct SvgSteps {
+  double measure = 0, write = 0, waitForShapes = 0;
+};
+
 // Lines, circles and arcs (with their flatness and tilt), points, marks,
 // texts laid out at their place, angle, height, character width and spacing
 // (too small to read: a line along them), dimensions (line and measure
@@ -20,4 +28,5 @@
 // skipped. The drawing's extent (of what is drawn) maps onto the picture
 // less its margin, keeping proportions, however wide it is; only finite
 // numbers are written, in tenths of a pixel, and text only as XML allows.
-std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options = {});
+std::string ExchangeToSvg(const TJGdata& jg, const SvgOptions& options = {},
+                          SvgSteps* steps = nullptr);

@@ -2,6 +2,7 @@
 // the ground chosen, widths that can be told apart, line types as dashes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,28 @@ std::uint32_t FromMakeRGB(std::int32_t v);
 // stands out; black on black, and white on white, becomes the opposite, as
 // the host's black lines are white on its black screen.
 std::uint32_t OnGround(std::uint32_t rgb, bool blackGround);
+
+// OnGround for one ground, remembered: a drawing has few colours, each
+// asked for by many entities, and the contrast costs powers.
+class GroundColours {
+ public:
+  explicit GroundColours(bool blackGround) : black_(blackGround) {}
+  std::uint32_t Of(std::uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    Slot& slot = slots_[(rgb ^ (rgb >> 9) ^ (rgb >> 17)) % kSlots];
+    if (!slot.known || slot.rgb != rgb) slot = {rgb, OnGround(rgb, black_), true};
+    return slot.shown;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t rgb = 0, shown = 0;
+    bool known = false;
+  };
+  static constexpr std::size_t kSlots = 256;
+  bool black_;
+  Slot slots_[kSlots];
+};
 
 // The stroke width in pixels of a line width number (0 to 30000): every
 // width of its own size, thin ones apart from thick ones.

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <numbers>
 
-#include "platform/Encoding.h"
-#include "support/exchange-views/ExchangeSvgStyle.h"
+#include "support/exchange-views/ExchangeSvgMarkup.h"
 
 namespace svg {
 namespace {
-
-// The families after a text's own font: a monospaced face whose characters
-// of one byte are half as wide as the others, as the host lays texts out.
-constexpr const char* kFallbackFonts = "Noto Sans Mono CJK JP,monospace";
 
 // Texts smaller than this (tenths of a pixel) cannot be read and are drawn
 // as a line along them.
@@ -37,10 +30,6 @@ constexpr std::size_t kWindow = 32;
 // (no smoothing of edges): it halves the time a picture of 10^5 entities
 // takes, where smoothing would not show anyway.
 constexpr std::size_t kManyShapes = 20000;
-
-// No coordinate of the picture lies farther out than this many pixels; a
-// shape that would needs more than a picture can show and is left out.
-constexpr double kFarthest = 1e7;
 
 // Where the drawing lands on the picture. Each step halves before it
 // subtracts, so that no extent, however wide, overflows: a span of finite
@@ -77,43 +66,6 @@ class Frame {
   double height_ = 0, left_ = 0, top_ = 0, scale_ = 1;
 };
 
-// A pixel value in tenths; false when it lies beyond what a picture shows.
-bool Tenths(double px, long long& out) {
-  if (!std::isfinite(px) || std::fabs(px) > kFarthest) return false;
-  out = std::llround(px * 10);
-  return true;
-}
-
-// Tenths as the shortest decimal: 15 as "1.5", 20 as "2", 5 as ".5".
-void AppendTenths(std::string& out, long long t) {
-  if (t < 0) out += '-', t = -t;
-  const long long whole = t / 10, tenth = t % 10;
-  if (whole != 0 || tenth == 0) out += std::to_string(whole);
-  if (tenth != 0) out += '.', out += static_cast<char>('0' + tenth);
-}
-
-void AppendColour(std::string& out, std::uint32_t rgb) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%06X", rgb & 0xFFFFFF);
-  out += buffer;
-}
-
-// A font name inside the font-family list: quoted, without what would end
-// the quotes or the list.
-std::string FontFamily(std::u16string_view font) {
-  if (font.size() >= 2 && font.front() == u'<' && font.back() == u'>')
-    font = font.substr(1, font.size() - 2);
-  std::u16string kept;
-  for (char16_t u : font)
-    if (u != u'\'' && u != u'"' && u != u'\\' && u != u',' && u != u';' && u != u'<' && u != u'>' &&
-        u != u'&')
-      kept += u;
-  std::string out;
-  AppendXmlText(out, kept);
-  if (out.find_first_not_of(' ') == std::string::npos) return kFallbackFonts;
-  return "'" + out + "'," + kFallbackFonts;
-}
-
 // A box in tenths of a pixel, y down.
 struct Box {
   long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -122,16 +74,6 @@ struct Box {
     x1 = std::min(x1, b.x1), y1 = std::min(y1, b.y1);
     x2 = std::max(x2, b.x2), y2 = std::max(y2, b.y2);
   }
-};
-
-// What a run of consecutive shapes shares, so that it is written once.
-struct Style {
-  enum class Kind { None, Stroke, Fill, Dots, Texts } kind = Kind::None;
-  std::uint32_t rgb = 0;
-  long long width = 0;  // tenths of a pixel
-  int dash = 0;
-  std::string font;
-  bool operator==(const Style&) const = default;
 };
 
 class SvgText {
@@ -158,13 +100,15 @@ class SvgText {
   }
 
  private:
+  using Style = ElementStyle;
+
   // An element being made: a path, or a group of texts, of one style.
   struct Element {
     Style style;
-    std::string body;  // the path's data, or the group's texts
-    Box box;           // where its shapes may paint
-    char command = 0;
-    bool afterNumber = false, started = false;
+    PathData path;      // a path's data
+    std::string texts;  // a group's texts
+    Box box;            // where its shapes may paint
+    bool started = false;
     int pieces = 0;
     long long penX = 0, penY = 0, startX = 0, startY = 0;
   };
@@ -186,6 +130,7 @@ class SvgText {
     if (pending_.size() >= kWindow) Flush();
     pending_.emplace_back();
     e_ = &pending_.back();
+    if (!spare_.empty()) e_->path.Reuse(std::move(spare_.back())), spare_.pop_back();
     e_->style = style;
     e_->box = box;
   }
@@ -193,30 +138,8 @@ class SvgText {
   // Writes the oldest pending element.
   void Flush() {
     const Element& e = pending_.front();
-    const Style& style = e.style;
-    if (style.kind == Style::Kind::Texts) {
-      out_ += "<g fill=\"";
-      AppendColour(out_, style.rgb);
-      if (style.font != kFallbackFonts) out_ += "\" font-family=\"" + style.font;
-      out_ += "\">\n" + e.body + "</g>\n";
-    } else {
-      out_ += "<path ";
-      if (style.kind == Style::Kind::Fill) {
-        out_ += "fill=\"";
-        AppendColour(out_, style.rgb);
-      } else {
-        out_ += "stroke=\"";
-        AppendColour(out_, style.rgb);
-        if (style.width != 10) {
-          out_ += "\" stroke-width=\"";
-          AppendTenths(out_, style.width);
-        }
-        if (style.kind == Style::Kind::Dots) out_ += "\" stroke-linecap=\"round";
-        const std::string dash = DashPattern(style.dash, static_cast<double>(style.width) / 10);
-        if (!dash.empty()) out_ += "\" stroke-dasharray=\"" + dash;
-      }
-      out_ += "\" d=\"" + e.body + "\"/>\n";
-    }
+    AppendElement(out_, e.style, e.style.kind == Style::Kind::Texts ? e.texts : e.path.Text());
+    spare_.push_back(pending_.front().path.Release());
     pending_.pop_front();
   }
 
@@ -231,33 +154,16 @@ class SvgText {
     return true;
   }
 
-  // One number of a path: a blank before it unless a command letter or its
-  // own minus sign sets it apart.
-  void Number(long long tenths) {
-    if (e_->afterNumber && tenths >= 0) e_->body += ' ';
-    AppendTenths(e_->body, tenths);
-    e_->afterNumber = true;
-  }
-  void Flag(bool on) {
-    if (e_->afterNumber) e_->body += ' ';
-    e_->body += on ? '1' : '0';
-    e_->afterNumber = true;
-  }
-  // A command letter, left out when it repeats the last one (a move's
-  // repeat would mean a line, so a move always has its letter).
-  void Command(char c) {
-    if (c != e_->command || c == 'm' || c == 'M' || c == 'z') {
-      e_->body += c;
-      e_->afterNumber = false;
-    }
-    e_->command = c;
-  }
+  void Number(long long tenths) { e_->path.Number(tenths); }
+  void Flag(bool on) { e_->path.Flag(on); }
+  void Command(char c) { e_->path.Command(c); }
 
   // The path data of a stroke or a fill, relative to where the pen is; a
   // move to where the pen already is joins the shape to the one before.
   void PathShape(const svg::Shape& s) {
-    std::vector<std::pair<long long, long long>> at;
-    std::vector<std::pair<long long, long long>> radii;
+    auto& at = at_;
+    auto& radii = radii_;
+    at.clear(), radii.clear();
     for (const PathStep& step : s.path) {
       long long x = 0, y = 0, rx = 0, ry = 0;
       if (step.kind != PathStep::Kind::Close &&
@@ -342,8 +248,7 @@ class SvgText {
     style.kind = Style::Kind::Dots, style.rgb = s.rgb, style.width = 30;
     Use(style, {x - 15 - kReach, y - 15 - kReach, x + 15 + kReach, y + 15 + kReach});
     MoveTo(x, y);
-    e_->body += "h0";
-    e_->command = 'h', e_->afterNumber = true;
+    Command('h'), Number(0);
   }
 
   // A mark: a cross of arms `size` pixels long; a block's insertion point:
@@ -368,17 +273,11 @@ class SvgText {
         Number(0);
     if (s.text.empty()) return;
     Style names;
-    names.kind = Style::Kind::Texts, names.rgb = s.rgb, names.font = kFallbackFonts;
+    names.kind = Style::Kind::Texts, names.rgb = s.rgb, names.font = std::string(kFallbackFonts);
     // A name of 10 pixels high, each character at most as wide.
     const auto length = static_cast<long long>(s.text.size()) * 100;
     Use(names, {x + 50 - kReach, y + 20 - kReach, x + 50 + length + kReach, y + 170 + kReach});
-    e_->body += "<text x=\"";
-    AppendTenths(e_->body, x + 50);
-    e_->body += "\" y=\"";
-    AppendTenths(e_->body, y + 140);
-    e_->body += "\" font-size=\"10\">";
-    AppendXmlText(e_->body, s.text);
-    e_->body += "</text>\n";
+    AppendText(e_->texts, {x + 50, y + 140, 0, 100, 100, 0}, s.text);
   }
 
   // A text of the given height; a width other than the height stretches
@@ -389,49 +288,17 @@ class SvgText {
       return;
     if (size < kSmallestText) return TextAsLine(s);
     const double stretch = s.charWidth / s.size;
-    if (!std::isfinite(stretch) || stretch <= 0) return;
+    long long widthPercent;
+    if (!Hundredths(stretch, widthPercent)) return;
     if (s.spacing != 0 && !Tenths(s.spacing * f_.Scale() / stretch, spacing)) return;
     Tenths(s.angle, angle);
-    const long long widthPercent = std::llround(stretch * 100);
     Style style;
     style.kind = Style::Kind::Texts, style.rgb = s.rgb, style.font = FontFamily(s.font);
     Box box;
     // Glyphs may reach below the baseline and past the layout's box.
     if (!BoxOf(s.box, size / 2 + kReach, box)) return;
     Use(style, box);
-    e_->body += "<text ";
-    if (angle == 0 && widthPercent == 100) {
-      e_->body += "x=\"";
-      AppendTenths(e_->body, x);
-      e_->body += "\" y=\"";
-      AppendTenths(e_->body, y);
-    } else {
-      e_->body += "transform=\"translate(";
-      AppendTenths(e_->body, x);
-      e_->body += ' ';
-      AppendTenths(e_->body, y);
-      e_->body += ')';
-      if (angle != 0) {
-        e_->body += "rotate(";
-        AppendTenths(e_->body, -angle);
-        e_->body += ')';
-      }
-      if (widthPercent != 100) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "scale(%g 1)",
-                      static_cast<double>(widthPercent) / 100);
-        e_->body += buffer;
-      }
-    }
-    e_->body += "\" font-size=\"";
-    AppendTenths(e_->body, size);
-    if (spacing != 0) {
-      e_->body += "\" letter-spacing=\"";
-      AppendTenths(e_->body, spacing);
-    }
-    e_->body += "\">";
-    AppendXmlText(e_->body, s.text);
-    e_->body += "</text>\n";
+    AppendText(e_->texts, {x, y, angle, widthPercent, size, spacing}, s.text);
   }
 
   // A text too small to read: a line along it at half its height, as a
@@ -450,46 +317,15 @@ class SvgText {
 
   const Frame& f_;
   std::string& out_;
+  // The data buffers of paths written, for the next paths.
+  std::vector<std::string> spare_;
+  // A path's points and arc radii in tenths, kept from shape to shape.
+  std::vector<std::pair<long long, long long>> at_, radii_;
   std::deque<Element> pending_;
   Element* e_ = nullptr;
 };
 
 }  // namespace
-
-void AppendXmlText(std::string& out, std::u16string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        platform::AppendUtf8(out, text.substr(i, 2));
-        ++i;
-      }
-      continue;  // a pair's first half alone
-    }
-    if ((u >= 0xDC00 && u <= 0xDFFF) || u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFE ||
-        u == 0xFFFF)
-      continue;
-    switch (u) {
-      case u'&':
-        out += "&amp;";
-        break;
-      case u'<':
-        out += "&lt;";
-        break;
-      case u'>':
-        out += "&gt;";
-        break;
-      case u'"':
-        out += "&quot;";
-        break;
-      case u'\'':
-        out += "&apos;";
-        break;
-      default:
-        platform::AppendUtf8(out, text.substr(i, 1));
-    }
-  }
-}
 
 struct SvgStream::Parts {
   Parts(const Extent& extent, const SvgOptions& options, std::string& out)
@@ -502,17 +338,8 @@ SvgStream::SvgStream(const Extent& extent, std::size_t shapes, const SvgOptions&
     : parts_(std::make_unique<Parts>(extent, options, out_)) {
   const Frame& f = parts_->frame;
   out_.reserve(shapes * 40 + 512);
-  out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-  out_ += std::to_string(f.Width());
-  out_ += "\" height=\"";
-  AppendTenths(out_, std::llround(f.Height() * 10));
-  out_ += "\" fill=\"none\"";
-  if (shapes > kManyShapes) out_ += " shape-rendering=\"optimizeSpeed\"";
-  out_ += " font-family=\"";
-  out_ += kFallbackFonts;
-  out_ += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"";
-  out_ += options.blackGround ? "#000000" : "#FFFFFF";
-  out_ += "\"/>\n";
+  AppendSvgStart(out_, f.Width(), std::llround(f.Height() * 10), shapes > kManyShapes,
+                 options.blackGround);
 }
 
 SvgStream::~SvgStream() = default;
@@ -523,7 +350,7 @@ void SvgStream::Add(const Shape& shape) {
 
 std::string SvgStream::Finish() {
   parts_->text.End();
-  out_ += "</svg>\n";
+  AppendSvgEnd(out_);
   return std::move(out_);
 }
 

@@ -1,11 +1,11 @@
-// The SVG text of a picture's shapes: fitted to the picture, consecutive
-// shapes of one style in one path, coordinates in tenths of a pixel, texts
-// as XML allows them.
+// The picture's shapes laid out on it: fitted to the picture, texts placed
+// at their size and stretch, and shapes of one style gathered in one
+// element where the order in which they paint cannot show
+// (support/ExchangeSvgMarkup.h spells the result).
 #pragma once
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "support/exchange-views/ExchangeSvgOptions.h"
@@ -35,11 +35,5 @@ class SvgStream {
 // The same for shapes all at hand.
 std::string WriteSvg(const std::vector<Shape>& shapes, const Extent& extent,
                      const SvgOptions& options);
-
-// UTF-16 text as XML character data or an attribute value: the five
-// special characters escaped, and every code point that XML 1.0 does not
-// allow (control characters, lone surrogates, U+FFFE and U+FFFF) left out,
-// together with the other control characters (U+007F to U+009F).
-void AppendXmlText(std::string& out, std::u16string_view text);
 
 }  // namespace svg
