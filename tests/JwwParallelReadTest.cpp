@@ -9,6 +9,7 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/Services.h"
 #include "platform/sim/FailingFiles.h"
+#include "platform/sim/SimPlatform.h"
 #include "support/exchange-views/ExchangeGenerator.h"
 #include "support/exchange-views/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
@@ -108,6 +109,17 @@ TEST(JwwParallelRead, EveryCutOfASmallFileGivesTheOneThreadModel) {
     for (std::size_t w = 1; w <= bytes.size() + 4; ++w) windows.push_back(w);
     ExpectTheOneThreadModel(file, windows);
   }
+}
+
+// The reader never looks at Esc, on one thread or on several: held through
+// the read, it leaves the whole file read.
+TEST(JwwParallelRead, EscHeldThroughTheReadChangesNothing) {
+  const std::u16string file = (fs::path(TOLVAR_TEST_DATA) / "every-line-kind.txt").u16string();
+  const std::string expected = ReadOnOneThread(file);
+  platform::sim::SimPlatform sim;
+  sim.keyboard.HoldEsc(true);
+  EXPECT_EQ(ReadOnOneThread(file), expected);
+  EXPECT_EQ(ReadInWindows(file, 16, 4), expected);
 }
 
 // Running out of memory, or a read that fails, at the first read or in the
