@@ -149,6 +149,9 @@ void TForm1::FormShow() {
   LabelM.Changed();
   TraceStep("start: settings read");
   JG = std::make_unique<TJGdata>();
+  // The tool runs on its one thread; under Wine the read takes as long
+  // either way (measured).
+  JG->SetReadThreads(1);
   JG->OpenTempFile(AppPath + u"JWC_TEMP.TXT");
   if (Tracing()) TraceStep("start: exchange file read, " + std::to_string(JG->EntN) + " entities");
   JG->S_Init();

@@ -82,7 +82,7 @@ measure() {
 }
 
 for folder in without exchange purposes; do
-  rm -rf "${work:?}/$folder" && mkdir -p "$work/$folder" && cp "$tool" "$work/$folder/"
+  rm -rf "${work:?}/$folder" && mkdir -p "$work/$folder" && cp "$tool" "$work/$folder/tolvar.exe"
 done
 "$generate" 1000000 "$work/exchange/JWC_TEMP.TXT" >/dev/null
 # 10^5 purposes: geometry, wait, column widths, the count, then four lines
@@ -96,7 +96,8 @@ declare -A best_shown best_ready
 for folder in without exchange purposes; do best_shown[$folder]=999999 best_ready[$folder]=999999; done
 for _ in $(seq "$runs"); do
   for folder in without exchange purposes; do
-    read -r shown ready < <(measure "$work/$folder")
+    result=$(measure "$work/$folder") || exit 1
+    read -r shown ready <<<"$result"
     ((shown < best_shown[$folder])) && best_shown[$folder]=$shown
     ((ready < best_ready[$folder])) && best_ready[$folder]=$ready
   done
