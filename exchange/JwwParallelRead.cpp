@@ -36,21 +36,24 @@
 // What a thread made of one piece, in file order: a kind for each line
 // that counts, the four numbers of each segment, and the fields of every
 // other line as the reader splits them: a line of ASCII bytes is split over
-// itself in the window, a decoded line into the piece's own text, each with
-// the read-ahead after it. For each line a word with its field count and,
+// itself in the window (a line of a wide file, narrowed, over its copy in
+// the piece), a decoded line into the piece's own text, each with the
+// read-ahead after it. For each line a word with its field count and,
 // above, whether field 0 may hold "="; where each field starts and how long
 // it is; and each field read as a number.
 struct jww::ParsedPiece {
-  enum Kind : std::uint8_t { kSegment, kAsciiFields, kWideFields };
+  enum Kind : std::uint8_t { kSegment, kAsciiFields, kNarrowedFields, kWideFields };
   static constexpr std::uint32_t kFirstUnsplit = 1u << 16;
   std::vector<Kind> kinds;
   std::vector<double> numbers, fieldNumbers;
   std::vector<std::uint32_t> fields;
+  std::string narrowed;
   std::u16string wide;
   bool failed = false;
 
   void Clear() {
-    kinds.clear(), numbers.clear(), fieldNumbers.clear(), fields.clear(), wide.clear();
+    kinds.clear(), numbers.clear(), fieldNumbers.clear(), fields.clear();
+    narrowed.clear(), wide.clear();
     failed = false;
   }
   // Room to read ahead after the last decoded field.
@@ -80,9 +83,16 @@ class Recorder : public LineSink {
         break;
     }
     // A line of a wide file comes narrowed into a buffer of the moment: it
-    // is taken again as the decoded line.
-    if (line.data() < window_.data() || line.data() + line.size() > window_.data() + window_.size())
-      return false;
+    // is split over a copy of its own, with the read-ahead after it.
+    if (line.data() < window_.data() ||
+        line.data() + line.size() > window_.data() + window_.size()) {
+      const std::size_t at = piece_.narrowed.size();
+      piece_.narrowed.append(line.data(), line.size());
+      piece_.narrowed.append(kDecimalReadAhead, '\0');
+      ascii_.SplitInPlace(std::span<char>(piece_.narrowed.data() + at, line.size()));
+      Keep(ascii_, Piece::kNarrowedFields, piece_.narrowed.data());
+      return true;
+    }
     ascii_.SplitInPlace(line);
     Keep(ascii_, Piece::kAsciiFields, window_.data());
     return true;
@@ -113,7 +123,7 @@ class Recorder : public LineSink {
   template <class Char>
   void Keep(const TJGdata::FieldsOf<Char>& f, Piece::Kind kind, const Char* base,
             const std::basic_string_view<Char>* placed = nullptr) {
-    if (kind == Piece::kAsciiFields && Empty(f)) return;
+    if (kind != Piece::kWideFields && Empty(f)) return;
     piece_.kinds.push_back(kind);
     piece_.fields.push_back(static_cast<std::uint32_t>(f.n) |
                             (f.FirstMayHoldEquals() ? Piece::kFirstUnsplit : 0));
@@ -298,6 +308,10 @@ void TJGdata::ApplyParsed(const Piece& piece, const char* window, FieldsOf<char>
         adopt(ascii, window);
         ApplyLine(ascii);
         break;
+      case Piece::kNarrowedFields:
+        adopt(ascii, piece.narrowed.data());
+        ApplyLine(ascii);
+        break;
       case Piece::kWideFields:
         adopt(wide, piece.wide.data());
         ApplyLine(wide);
@@ -339,7 +353,10 @@ bool TJGdata::ReadInParallel(const std::function<long long(char*, std::size_t)>&
   // no line ends in it). False when the file cannot be read.
   auto fill = [&](Window& w, const char* carry, std::size_t carried) {
     w.size = w.begin = 0;
-    w.Hold(carried + step);
+    // A wide file's window holds as many characters as another's.
+    const bool wide =
+        markSeen && (detected == TextEncoding::Utf16LE || detected == TextEncoding::Utf16BE);
+    w.Hold(carried + (wide ? 2 * step : step));
     if (carried) std::memmove(w.bytes.get(), carry, carried);
     w.size = carried;
     for (;;) {
