@@ -96,7 +96,8 @@ struct LineCase {
 
 // The model of `text` saved as a file in every encoding that can hold it
 // must be the model of its lines read one by one: the reader's fast path for
-// lines of ASCII bytes must read exactly what the general path reads.
+// lines of ASCII bytes must read exactly what the general path reads, and
+// the parallel reader, a line a window or a few lines a piece, the same.
 void ExpectEveryEncodingReadsAlike(const std::vector<std::u16string_view>& lines) {
   TJGdata byLines;
   for (auto line : lines) TJGdataProbe(byLines).Line(line);
@@ -115,6 +116,13 @@ void ExpectEveryEncodingReadsAlike(const std::vector<std::u16string_view>& lines
       ASSERT_TRUE(fromFile.OpenTempBytes(bytes));
       fromFile.MojiCode = false;
       EXPECT_EQ(ExchangeToJson(fromFile), expected);
+      for (const std::size_t window : {std::size_t{1}, std::size_t{64}}) {
+        SCOPED_TRACE("in parallel, windows of " + std::to_string(window) + " bytes");
+        TJGdata inParallel;
+        ASSERT_TRUE(TJGdataProbe(inParallel).ReadBytesInWindows(bytes, window, 3));
+        inParallel.MojiCode = false;
+        EXPECT_EQ(ExchangeToJson(inParallel), expected);
+      }
     }
   }
 }
