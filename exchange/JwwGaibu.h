@@ -305,7 +305,13 @@ enum TJwwKind : std::int32_t {
 /// an out-of-range code becomes a default or the host's current value, and
 /// degenerate geometry is dropped.
 class TJGdata {
-  friend struct TJGdataProbe;  // tests look at the working attributes
+ public:
+  /// A door for the library's own parts, which no program needs: a part
+  /// that must see the working attributes is a specialisation of this in
+  /// its own files (the tests' look inside is one), and so a member of the
+  /// class. The template itself holds nothing.
+  template <class Part>
+  struct Inside {};
 
  private:
   bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs;

@@ -1,5 +1,5 @@
 // A look inside TJGdata for the tests: its working attributes and private
-// operations.
+// operations, through the class's door for its own parts.
 #pragma once
 
 #include <algorithm>
@@ -7,8 +7,11 @@
 
 #include "exchange/JwwGaibu.h"
 
-struct TJGdataProbe {
-  explicit TJGdataProbe(TJGdata& g) : jg(g) {}
+struct TheTestsLookInside {};
+
+template <>
+struct TJGdata::Inside<TheTestsLookInside> {
+  explicit Inside(TJGdata& g) : jg(g) {}
   TJGdata& jg;
 
   void Line(std::u16string_view line) { jg.ParseLine(line); }
@@ -74,3 +77,5 @@ struct TJGdataProbe {
   void SetLGrp(std::int32_t g) { jg.w_LGrp = g; }
   void SetLay(std::int32_t l) { jg.w_Lay = l; }
 };
+
+using TJGdataProbe = TJGdata::Inside<TheTestsLookInside>;
