@@ -308,8 +308,8 @@ class TJGdata {
  public:
   /// A door for the library's own parts, which no program needs: a part
   /// that must see the working attributes is a specialisation of this in
-  /// its own files (the tests' look inside is one), and so a member of the
-  /// class. The template itself holds nothing.
+  /// its own files (the parallel reader and the tests' look inside are
+  /// two), and so a member of the class. The template itself holds nothing.
   template <class Part>
   struct Inside {};
 
@@ -835,18 +835,12 @@ class TJGdata {
   void ParseLine(Fields& fields, std::u16string_view line);
   void ParseLine(Fields& fields, std::span<char16_t> line);
   class Sink;  // the reader's lines, defined inside the library
-  // The parallel reader (inside the library): what a thread made
-  // of a piece of the file, applied in file order.
-  bool ReadFileInParallel(const std::u16string& fn, TextEncoding& detected, int threads);
-  // `read` fills up to `room` bytes and says how many (0 at the end, -1 on
-  // an error); `size` is what it should give in all (-1 when not known).
-  bool ReadInParallel(const std::function<long long(char*, std::size_t)>& read, long long size,
-                      TextEncoding& detected, int threads);
+  // How many threads read a file (the parallel reader is a part of the
+  // class inside the library), and the read of a file that a lack of memory
+  // leaves empty.
   int ReadThreadsFor(const std::u16string& fn) const;
   bool ReadGuarded(const std::function<bool()>& read, const TextEncoding& detected);
   static constexpr int kMostReadThreads = 8;
-  void ApplyParsed(const jww::ParsedPiece& piece, const char* window, FieldsOf<char>& ascii,
-                   Fields& wide);
   std::int32_t readThreads_ = 0;
   // From how many bytes a file is read in parallel, and in windows of how
   // many bytes (the tests make both small): two windows and what the

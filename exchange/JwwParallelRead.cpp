@@ -29,6 +29,7 @@
 #include "common/TextLines.h"
 #include "exchange/JwwFields.h"
 #include "exchange/JwwLinesScan.h"
+#include "exchange/JwwParallelRead.h"
 #include "exchange/JwwReserve.h"
 #include "platform/Memory.h"
 #include "platform/Services.h"
@@ -287,8 +288,10 @@ void TJGdata::SetReadThreads(std::int32_t threads) {
   readThreads_ = threads < 0 ? 0 : threads;
 }
 
-void TJGdata::ApplyParsed(const Piece& piece, const char* window, FieldsOf<char>& ascii,
-                          Fields& wide) {
+using ParallelRead = TJGdata::Inside<jww::ParallelRead>;
+
+void ParallelRead::ApplyParsed(TJGdata& g, const Piece& piece, const char* window,
+                               FieldsOf<char>& ascii, Fields& wide) {
   const double* v = piece.numbers.data();
   const double* r = piece.fieldNumbers.data();
   const std::uint32_t* f = piece.fields.data();
@@ -301,26 +304,27 @@ void TJGdata::ApplyParsed(const Piece& piece, const char* window, FieldsOf<char>
   for (const Piece::Kind kind : piece.kinds) {
     switch (kind) {
       case Piece::kSegment:
-        ReadSegment(v[0], v[1], v[2], v[3]);
+        g.ReadSegment(v[0], v[1], v[2], v[3]);
         v += 4;
         break;
       case Piece::kAsciiFields:
         adopt(ascii, window);
-        ApplyLine(ascii);
+        g.ApplyLine(ascii);
         break;
       case Piece::kNarrowedFields:
         adopt(ascii, piece.narrowed.data());
-        ApplyLine(ascii);
+        g.ApplyLine(ascii);
         break;
       case Piece::kWideFields:
         adopt(wide, piece.wide.data());
-        ApplyLine(wide);
+        g.ApplyLine(wide);
         break;
     }
   }
 }
 
-bool TJGdata::ReadFileInParallel(const std::u16string& fn, TextEncoding& detected, int threads) {
+bool ParallelRead::ReadFile(TJGdata& g, const std::u16string& fn, TextEncoding& detected,
+                            int threads) {
   platform::Files& files = *platform::Current().files;
   const platform::FileHandle file = files.OpenRead(fn);
   if (file == platform::kNoFile) return false;
@@ -329,24 +333,24 @@ bool TJGdata::ReadFileInParallel(const std::u16string& fn, TextEncoding& detecte
     platform::FileHandle file;
     ~Closer() { files.Close(file); }
   } closer{files, file};
-  return ReadInParallel([&](char* into, std::size_t room) { return files.Read(file, into, room); },
-                        files.SizeOf(file), detected, threads);
+  return Read(
+      g, [&](char* into, std::size_t room) { return files.Read(file, into, room); },
+      files.SizeOf(file), detected, threads);
 }
 
-bool TJGdata::ReadInParallel(const std::function<long long(char*, std::size_t)>& read,
-                             long long size, TextEncoding& detected, int threads) {
+bool ParallelRead::Read(TJGdata& g, const std::function<long long(char*, std::size_t)>& read,
+                        long long size, TextEncoding& detected, int threads) {
   // The windows outlive the threads that work on them.
   Window windows[2];
   Workers workers(threads);
   Workers ahead(1);  // reads and cuts the next window
   PageReadier readier;
-  jww::Reserve reserve(*this,
-                       [&readier](void* room, std::size_t bytes) { readier.Add(room, bytes); });
+  jww::Reserve reserve(g, [&readier](void* room, std::size_t bytes) { readier.Add(room, bytes); });
   FieldsOf<char> asciiFields;
   Fields wideFields;
   bool markSeen = false, end = false;
   long long taken = 0;
-  const std::size_t step = readWindow_ > 0 ? readWindow_ : 1;
+  const std::size_t step = g.readWindow_ > 0 ? g.readWindow_ : 1;
 
   // Fills `w` with the bytes `carry` left by the window before and as much
   // of the file as a window takes, up to its last complete line (more when
@@ -445,7 +449,7 @@ bool TJGdata::ReadInParallel(const std::function<long long(char*, std::size_t)>&
     };
     try {
       for (std::size_t k = 0; k < w.ranges.size(); ++k)
-        ApplyParsed(w.pieces[k], w.bytes.get(), asciiFields, wideFields);
+        ApplyParsed(g, w.pieces[k], w.bytes.get(), asciiFields, wideFields);
       reserve.Progress(w.taken, size);
     } catch (...) {
       finishReading();

@@ -10,6 +10,7 @@
 #include "common/TextLines.h"
 #include "exchange/JwwFields.h"
 #include "exchange/JwwLinesScan.h"
+#include "exchange/JwwParallelRead.h"
 #include "exchange/JwwReserve.h"
 #include "platform/Services.h"
 
@@ -152,7 +153,9 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, TextEncoding& detected) {
   if (!SafeFileExists(fn)) return false;
   const int threads = ReadThreadsFor(fn);
   if (threads > 1)
-    return ReadGuarded([&] { return ReadFileInParallel(fn, detected, threads); }, detected);
+    return ReadGuarded(
+        [&] { return Inside<jww::ParallelRead>::ReadFile(*this, fn, detected, threads); },
+        detected);
   return ReadLines([&](LineSink& sink) { return ForEachFileLine(fn, detected, sink); }, detected);
 }
 

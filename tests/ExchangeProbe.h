@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwParallelRead.h"
 
 struct TheTestsLookInside {};
 
@@ -38,7 +39,8 @@ struct TJGdata::Inside<TheTestsLookInside> {
     TextEncoding detected = TextEncoding::Ansi;
     return jg.ReadGuarded(
         [&] {
-          return jg.ReadInParallel(
+          return TJGdata::Inside<jww::ParallelRead>::Read(
+              jg,
               [&](char* into, std::size_t room) {
                 const std::size_t n = std::min(room, bytes.size() - at);
                 std::copy_n(bytes.data() + at, n, into);
