@@ -8,7 +8,36 @@
 #include "common/ProcessState.h"
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+struct Emission {};
+}  // namespace jww
+
+// The walk's emitters, a part of TJGdata behind its door: each entity's
+// attribute commands and its command, with the values S_EntAll and
+// S_EntAllp write instead of the stored ones (their arguments a1 to a8 in
+// order; -1 keeps what is stored).
+template <>
+struct TJGdata::Inside<jww::Emission> {
+  struct Overrides {
+    std::int32_t layerGroup, layer, colour, lineType, width, textColour, textSize, solidColour;
+  };
+  TJGdata& g;
+  Overrides o;
+
+  void EmitLayer(const TJwwEntAttr& att);
+  void EmitLineAttributes(const TJwwEntAttr& att);
+  void EmitTextAttributes(const TJwwEntText& text);
+  void EmitSolidColour(const TJwwEntAttr& att, std::int32_t color);
+  void EmitSolidHead(const TJwwEntAttr& att, std::int32_t color, bool width);
+  void EmitEntity(std::int32_t position);
+  void S_EntLine(std::int32_t index);
+  void S_EntLineP(std::int32_t index, std::int32_t nextPosition, std::int32_t& openCurve);
+  void EndEmission(bool cutShort);
+};
+
 namespace {
+
+using Emission = TJGdata::Inside<jww::Emission>;
 
 // Esc is looked at before every hundredth position of the drawing order.
 constexpr std::int32_t kEscPollEvery = 100;
@@ -23,169 +52,167 @@ bool InLayerRange(std::int32_t v) {
 
 }  // namespace
 
-void TJGdata::EmitLayer(const TJwwEntAttr& att, const Overrides& o) {
-  S_LGrp(InLayerRange(o.layerGroup) ? o.layerGroup : att.LGrp);
-  S_Lay(InLayerRange(o.layer) ? o.layer : att.Lay);
+void Emission::EmitLayer(const TJwwEntAttr& att) {
+  g.S_LGrp(InLayerRange(o.layerGroup) ? o.layerGroup : att.LGrp);
+  g.S_Lay(InLayerRange(o.layer) ? o.layer : att.Lay);
 }
 
-void TJGdata::EmitLineAttributes(const TJwwEntAttr& att, const Overrides& o) {
-  S_Col(OverrideOr(o.colour, att.Col), 0);
-  S_Ltp(OverrideOr(o.lineType, att.Ltp), 0);
-  S_Wid(OverrideOr(o.width, att.Wid));
+void Emission::EmitLineAttributes(const TJwwEntAttr& att) {
+  g.S_Col(OverrideOr(o.colour, att.Col), 0);
+  g.S_Ltp(OverrideOr(o.lineType, att.Ltp), 0);
+  g.S_Wid(OverrideOr(o.width, att.Wid));
 }
 
-void TJGdata::EmitTextAttributes(const TJwwEntText& text, const Overrides& o) {
+void Emission::EmitTextAttributes(const TJwwEntText& text) {
   if (o.textColour == -1)
-    S_Mjs(text.cn, text.mw, text.mh, text.md, text.att.Col, 0);
+    g.S_Mjs(text.cn, text.mw, text.mh, text.md, text.att.Col, 0);
   else
-    S_Mjs(0, text.mw, text.mh, text.md, o.textColour, 0);
-  S_Mbs(OverrideOr(o.textSize, text.cc));
-  S_Font(text.fo);
+    g.S_Mjs(0, text.mw, text.mh, text.md, o.textColour, 0);
+  g.S_Mbs(OverrideOr(o.textSize, text.cc));
+  g.S_Font(text.fo);
 }
 
-void TJGdata::EmitSolidColour(const TJwwEntAttr& att, std::int32_t color, const Overrides& o) {
+void Emission::EmitSolidColour(const TJwwEntAttr& att, std::int32_t color) {
   if (o.colour == -1) {
     if (att.Col == 10)
-      S_SCol(color);
+      g.S_SCol(color);
     else
-      S_Col(att.Col, 0);
+      g.S_Col(att.Col, 0);
   } else if (o.colour == 10) {
-    S_SCol(o.solidColour);
+    g.S_SCol(o.solidColour);
   } else {
-    S_Col(o.colour, 0);
+    g.S_Col(o.colour, 0);
   }
 }
 
-void TJGdata::S_EntLine(std::int32_t index, const Overrides& o) {
-  const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
-  EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
-  S_Line(e.x1, e.y1, e.x2, e.y2);
+void Emission::S_EntLine(std::int32_t index) {
+  const TJwwEntLine& e = g.EntLine[static_cast<std::size_t>(index)];
+  EmitLayer(e.att), EmitLineAttributes(e.att), g.S_Attr(e.att.Attr);
+  g.S_Line(e.x1, e.y1, e.x2, e.y2);
 }
 
-void TJGdata::EmitSolidHead(const TJwwEntAttr& att, std::int32_t color, const Overrides& o,
-                            bool width) {
-  EmitLayer(att, o);
-  EmitSolidColour(att, color, o);
-  if (width) S_Wid(OverrideOr(o.width, att.Wid));
-  S_Attr(att.Attr);
+void Emission::EmitSolidHead(const TJwwEntAttr& att, std::int32_t color, bool width) {
+  EmitLayer(att);
+  EmitSolidColour(att, color);
+  if (width) g.S_Wid(OverrideOr(o.width, att.Wid));
+  g.S_Attr(att.Attr);
 }
 
-void TJGdata::S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t nextPosition,
-                         std::int32_t& openCurve) {
-  const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
-  EmitLayer(e.att, o);
-  EmitLineAttributes(e.att, o);
+void Emission::S_EntLineP(std::int32_t index, std::int32_t nextPosition, std::int32_t& openCurve) {
+  const TJwwEntLine& e = g.EntLine[static_cast<std::size_t>(index)];
+  EmitLayer(e.att);
+  EmitLineAttributes(e.att);
   if (e.CrvNo > 0 && e.CrvNo != openCurve) {
-    S_PLineStart();
+    g.S_PLineStart();
     openCurve = e.CrvNo;
   }
-  S_Attr(e.att.Attr);
-  S_Line(e.x1, e.y1, e.x2, e.y2);
+  g.S_Attr(e.att.Attr);
+  g.S_Line(e.x1, e.y1, e.x2, e.y2);
   if (openCurve <= 0) return;
   const bool continues =
-      nextPosition >= 0 && nextPosition < EntN &&
-      EntNo[static_cast<std::size_t>(nextPosition)].yn == kKindLine &&
-      EntLine[static_cast<std::size_t>(EntNo[static_cast<std::size_t>(nextPosition)].no)].CrvNo ==
-          openCurve;
+      nextPosition >= 0 && nextPosition < g.EntN &&
+      g.EntNo[static_cast<std::size_t>(nextPosition)].yn == kKindLine &&
+      g.EntLine[static_cast<std::size_t>(g.EntNo[static_cast<std::size_t>(nextPosition)].no)]
+              .CrvNo == openCurve;
   if (!continues) {
-    S_PLineEnd();
+    g.S_PLineEnd();
     openCurve = 0;
   }
 }
 
 // One stored entity by its position in the drawing order; lines as plain
 // lines (S_EntAllp writes the lines of curves itself).
-void TJGdata::EmitEntity(std::int32_t position, const Overrides& o) {
-  const TJwwEntNo at = EntNo[static_cast<std::size_t>(position)];
+void Emission::EmitEntity(std::int32_t position) {
+  const TJwwEntNo at = g.EntNo[static_cast<std::size_t>(position)];
   const auto i = static_cast<std::size_t>(at.no);
   switch (at.yn) {
     case kKindLine:
-      return S_EntLine(at.no, o);
+      return S_EntLine(at.no);
     case kKindCircle: {
-      const auto& e = EntCirc[i];
-      EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
-      return S_Circle(e.cx, e.cy, e.cr);
+      const auto& e = g.EntCirc[i];
+      EmitLayer(e.att), EmitLineAttributes(e.att), g.S_Attr(e.att.Attr);
+      return g.S_Circle(e.cx, e.cy, e.cr);
     }
     case kKindArc: {
-      const auto& e = EntArc[i];
-      EmitLayer(e.att, o), EmitLineAttributes(e.att, o), S_Attr(e.att.Attr);
-      return S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+      const auto& e = g.EntArc[i];
+      EmitLayer(e.att), EmitLineAttributes(e.att), g.S_Attr(e.att.Attr);
+      return g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
     }
     case kKindText: {
-      const auto& e = EntText[i];
-      EmitLayer(e.att, o), EmitTextAttributes(e, o), S_Attr(e.att.Attr);
-      return S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+      const auto& e = g.EntText[i];
+      EmitLayer(e.att), EmitTextAttributes(e), g.S_Attr(e.att.Attr);
+      return g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
     }
     case kKindPoint: {
-      const auto& e = EntPnt[i];
-      EmitLayer(e.att, o), S_PCol(OverrideOr(o.colour, e.att.Col), 0),
-          S_Wid(OverrideOr(o.width, e.att.Wid));
-      S_Attr(e.att.Attr);
-      return S_Ten(e.px, e.py);
+      const auto& e = g.EntPnt[i];
+      EmitLayer(e.att), g.S_PCol(OverrideOr(o.colour, e.att.Col), 0),
+          g.S_Wid(OverrideOr(o.width, e.att.Wid));
+      g.S_Attr(e.att.Attr);
+      return g.S_Ten(e.px, e.py);
     }
     case kKindMark: {
-      const auto& e = EntMark[i];
-      EmitLayer(e.att, o), S_PCol(OverrideOr(o.colour, e.att.Col), 0),
-          S_Wid(OverrideOr(o.width, e.att.Wid));
-      S_Attr(e.att.Attr);
-      return S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+      const auto& e = g.EntMark[i];
+      EmitLayer(e.att), g.S_PCol(OverrideOr(o.colour, e.att.Col), 0),
+          g.S_Wid(OverrideOr(o.width, e.att.Wid));
+      g.S_Attr(e.att.Attr);
+      return g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
     }
     case kKindDim: {
-      const auto& e = EntDim[i];
-      EmitLayer(e.att, o), EmitLineAttributes(e.lin.att, o), EmitTextAttributes(e.txt, o);
-      S_Attr(e.att.Attr);
-      return S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
-                   e.txt.st);
+      const auto& e = g.EntDim[i];
+      EmitLayer(e.att), EmitLineAttributes(e.lin.att), EmitTextAttributes(e.txt);
+      g.S_Attr(e.att.Attr);
+      return g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+                     e.txt.st);
     }
     case kKindSolid2: {
-      const auto& e = EntSld2[i];
-      EmitSolidHead(e.att, e.Color, o, true);
-      return S_Solid2(e.x1, e.y1, e.x2, e.y2);
+      const auto& e = g.EntSld2[i];
+      EmitSolidHead(e.att, e.Color, true);
+      return g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
     }
     case kKindSolid3: {
-      const auto& e = EntSld3[i];
-      EmitSolidHead(e.att, e.Color, o, false);
-      return S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+      const auto& e = g.EntSld3[i];
+      EmitSolidHead(e.att, e.Color, false);
+      return g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
     }
     case kKindSolid4: {
-      const auto& e = EntSld4[i];
-      EmitSolidHead(e.att, e.Color, o, false);
-      return S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+      const auto& e = g.EntSld4[i];
+      EmitSolidHead(e.att, e.Color, false);
+      return g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
     }
     case kKindSolidC: {
-      const auto& e = EntSldC[i];
-      EmitSolidHead(e.att, e.Color, o, false);
-      return S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+      const auto& e = g.EntSldC[i];
+      EmitSolidHead(e.att, e.Color, false);
+      return g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
     }
     case kKindSolidE: {
-      const auto& e = EntSldE[i];
-      EmitSolidHead(e.att, e.Color, o, true);
-      return S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+      const auto& e = g.EntSldE[i];
+      EmitSolidHead(e.att, e.Color, true);
+      return g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
     }
     case kKindSolidO: {
-      const auto& e = EntSldO[i];
-      EmitSolidHead(e.att, e.Color, o, false);
-      return S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+      const auto& e = g.EntSldO[i];
+      EmitSolidHead(e.att, e.Color, false);
+      return g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
     }
     case kKindSolidG: {
-      const auto& e = EntSldG[i];
-      EmitSolidHead(e.att, e.Color, o, false);
-      return S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+      const auto& e = g.EntSldG[i];
+      EmitSolidHead(e.att, e.Color, false);
+      return g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
     }
     default:
       return;  // blocks have no emitter; unknown codes write nothing
   }
 }
 
-void TJGdata::EndEmission(bool cutShort) {
-  if (cutShort) StopJwwGaibu();
-  S_LGrp(CurLGrp);
-  S_Lay(CurLay);
+void Emission::EndEmission(bool cutShort) {
+  if (cutShort) g.StopJwwGaibu();
+  g.S_LGrp(g.CurLGrp);
+  g.S_Lay(g.CurLay);
 }
 
 void TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
                        std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8) {
-  const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  Emission emit{*this, {a1, a2, a3, a4, a5, a6, a7, a8}};
   if (Zusun) SendMem(u"bz");
   bool cutShort = false;
   for (std::int32_t i = 0; i < EntN; ++i) {
@@ -193,14 +220,14 @@ void TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
       cutShort = true;
       break;
     }
-    EmitEntity(i, o);
+    emit.EmitEntity(i);
   }
-  EndEmission(cutShort);
+  emit.EndEmission(cutShort);
 }
 
 void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
                         std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8) {
-  const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  Emission emit{*this, {a1, a2, a3, a4, a5, a6, a7, a8}};
   if (Zusun) SendMem(u"bz");
   bool cutShort = false;
   // The lines of curves, as (curve number, position), gathered in the first
@@ -217,7 +244,7 @@ void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
       curveLines.emplace_back(EntLine[static_cast<std::size_t>(at.no)].CrvNo, i);
       continue;
     }
-    EmitEntity(i, o);
+    emit.EmitEntity(i);
   }
   if (!cutShort && !curveLines.empty()) {
     std::stable_sort(curveLines.begin(), curveLines.end(),
@@ -234,10 +261,10 @@ void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
       for (; k < curveLines.size() && curveLines[k].first == curve; ++k) {
         const bool last = k + 1 == curveLines.size() || curveLines[k + 1].first != curve;
         const std::int32_t position = curveLines[k].second;
-        S_EntLineP(EntNo[static_cast<std::size_t>(position)].no, o,
-                   last ? -1 : curveLines[k + 1].second, openCurve);
+        emit.S_EntLineP(EntNo[static_cast<std::size_t>(position)].no,
+                        last ? -1 : curveLines[k + 1].second, openCurve);
       }
     }
   }
-  EndEmission(cutShort);
+  emit.EndEmission(cutShort);
 }

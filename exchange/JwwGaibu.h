@@ -880,22 +880,6 @@ class TJGdata {
       const TJwwEntAttr& at, std::vector<T>& array, std::int32_t& count, Plain plain,
       Finish finish = [](T&) {});
 
-  // The re-emission's emitters; `o` holds a1 to a8.
-  // The values S_EntAll and S_EntAllp write instead of the stored ones
-  // (their arguments a1 to a8 in order); -1 keeps what is stored.
-  struct Overrides {
-    std::int32_t layerGroup, layer, colour, lineType, width, textColour, textSize, solidColour;
-  };
-  void EmitLayer(const TJwwEntAttr& att, const Overrides& o);
-  void EmitLineAttributes(const TJwwEntAttr& att, const Overrides& o);
-  void EmitTextAttributes(const TJwwEntText& text, const Overrides& o);
-  void EmitSolidColour(const TJwwEntAttr& att, std::int32_t color, const Overrides& o);
-  void EmitSolidHead(const TJwwEntAttr& att, std::int32_t color, const Overrides& o, bool width);
-  void EmitEntity(std::int32_t position, const Overrides& o);
-  void S_EntLine(std::int32_t index, const Overrides& o);
-  void S_EntLineP(std::int32_t index, const Overrides& o, std::int32_t nextPosition,
-                  std::int32_t& openCurve);
-  void EndEmission(bool cutShort);
   void EndEntity();
 };
 
