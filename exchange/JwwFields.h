@@ -14,8 +14,10 @@
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 template <class Char>
-class TJGdata::FieldsOf {
+class FieldsOf {
  public:
   using View = std::basic_string_view<Char>;
   static constexpr int kMaxFields = 400;
@@ -66,6 +68,11 @@ class TJGdata::FieldsOf {
   std::array<const Char*, kMaxFields> start_{};
   std::array<const Char*, kMaxFields> end_{};
 };
+
+// The fields of one line of UTF-16 text.
+using Fields = FieldsOf<char16_t>;
+
+}  // namespace jww
 
 // A field's text as the model keeps it.
 inline std::u16string ModelText(std::u16string_view field) {

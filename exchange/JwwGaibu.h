@@ -17,11 +17,6 @@
 #include "tolvar/exchange/JwwLines.h"
 #include "tolvar/exchange/SharedText.h"
 
-class LineSink;  // the reader's end of the line pipeline, inside the library
-namespace jww {
-struct ParsedPiece;  // a piece of the file read on a thread, inside the library
-}
-
 /// An indicated point: a point the user gave the host before starting the
 /// transformation ("hp" lines), kept in TJGdata::IPoints by its number.
 struct TJwwIndPoint {
@@ -521,13 +516,6 @@ class TJGdata {
   /// Every count gives the same model.
   void SetReadThreads(std::int32_t threads);
 
-  /// The fields of one line as the reader splits it, of UTF-16 text or of a
-  /// line of ASCII bytes (the reader's own, defined inside the library).
-  template <class Char>
-  class FieldsOf;
-  /// The fields of one line of UTF-16 text.
-  using Fields = FieldsOf<char16_t>;
-
   /// Appends the command line `s` to t_Mem as it stands; every other S_
   /// operation writes through it.
   void SendMem(std::u16string s);
@@ -831,10 +819,6 @@ class TJGdata {
   // and stamped with the working attributes.
   template <class T>
   T& AddRecord(std::int32_t kind, std::vector<T>& array, std::int32_t& count);
-  void ParseLine(std::u16string_view line);
-  void ParseLine(Fields& fields, std::u16string_view line);
-  void ParseLine(Fields& fields, std::span<char16_t> line);
-  class Sink;  // the reader's lines, defined inside the library
   // How many threads read a file (the parallel reader is a part of the
   // class inside the library), and the read of a file that a lack of memory
   // leaves empty.
@@ -849,28 +833,6 @@ class TJGdata {
   // costs little (measured).
   long long parallelFrom_ = 1 << 20;
   std::size_t readWindow_ = std::size_t{128} << 10;
-  bool ReadLines(const std::function<bool(LineSink&)>& source, const TextEncoding& detected);
-  // A line of ASCII straight from its bytes (kLineReadAhead readable after
-  // it): a line of numbers read as it is scanned, any other line split
-  // where it lies.
-  void ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line);
-  void ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line);
-  bool ParseNumberLine(const char* p, const char* end);
-  template <class Char>
-  void ApplyLine(const FieldsOf<Char>& f);
-  template <class Char>
-  bool ApplyHeaderLine(const FieldsOf<Char>& f);
-  template <class Char>
-  bool ApplyAttributeLine(const FieldsOf<Char>& f);
-  template <class Char>
-  bool ApplyMarkerLine(const FieldsOf<Char>& f);
-  template <class Char>
-  bool ApplyEntityLine(const FieldsOf<Char>& f);
-  template <class Char>
-  void ReadText(const FieldsOf<Char>& f, TJwwEntText& text, std::int32_t wordNo);
-  template <class Char>
-  void ReadSolid(const FieldsOf<Char>& f, int corners);
-  void ReadSegment(double x1, double y1, double x2, double y2);
   // A text's kind, sizes, colour, mbs number and font from the working
   // attributes, as the reader and the appender stamp them.
   void StampTextKind(TJwwEntText& text) const;

@@ -30,6 +30,7 @@
 #include "exchange/JwwFields.h"
 #include "exchange/JwwLinesScan.h"
 #include "exchange/JwwParallelRead.h"
+#include "exchange/JwwReaderPart.h"
 #include "exchange/JwwReserve.h"
 #include "platform/Memory.h"
 #include "platform/Services.h"
@@ -116,13 +117,13 @@ class Recorder : public LineSink {
 
  private:
   template <class Char>
-  static bool Empty(const TJGdata::FieldsOf<Char>& f) {
+  static bool Empty(const jww::FieldsOf<Char>& f) {
     return f.n == 1 && f[0].empty();  // nothing in the line
   }
   // Field k lies at `placed[k]` (by default where the split left it),
   // counted from `base`.
   template <class Char>
-  void Keep(const TJGdata::FieldsOf<Char>& f, Piece::Kind kind, const Char* base,
+  void Keep(const jww::FieldsOf<Char>& f, Piece::Kind kind, const Char* base,
             const std::basic_string_view<Char>* placed = nullptr) {
     if (kind != Piece::kWideFields && Empty(f)) return;
     piece_.kinds.push_back(kind);
@@ -142,9 +143,9 @@ class Recorder : public LineSink {
   }
   Piece& piece_;
   std::span<const char> window_;
-  TJGdata::FieldsOf<char> ascii_;
-  TJGdata::Fields wide_;
-  std::array<std::u16string_view, TJGdata::Fields::kMaxFields> placed_;
+  jww::FieldsOf<char> ascii_;
+  jww::Fields wide_;
+  std::array<std::u16string_view, jww::Fields::kMaxFields> placed_;
 };
 
 // Threads that run the jobs 0 to count - 1 of one batch at a time.
@@ -289,9 +290,10 @@ void TJGdata::SetReadThreads(std::int32_t threads) {
 }
 
 using ParallelRead = TJGdata::Inside<jww::ParallelRead>;
+using Reader = TJGdata::Inside<jww::Reader>;
 
 void ParallelRead::ApplyParsed(TJGdata& g, const Piece& piece, const char* window,
-                               FieldsOf<char>& ascii, Fields& wide) {
+                               jww::FieldsOf<char>& ascii, jww::Fields& wide) {
   const double* v = piece.numbers.data();
   const double* r = piece.fieldNumbers.data();
   const std::uint32_t* f = piece.fields.data();
@@ -304,20 +306,20 @@ void ParallelRead::ApplyParsed(TJGdata& g, const Piece& piece, const char* windo
   for (const Piece::Kind kind : piece.kinds) {
     switch (kind) {
       case Piece::kSegment:
-        g.ReadSegment(v[0], v[1], v[2], v[3]);
+        Reader{g}.ReadSegment(v[0], v[1], v[2], v[3]);
         v += 4;
         break;
       case Piece::kAsciiFields:
         adopt(ascii, window);
-        g.ApplyLine(ascii);
+        Reader{g}.ApplyLine(ascii);
         break;
       case Piece::kNarrowedFields:
         adopt(ascii, piece.narrowed.data());
-        g.ApplyLine(ascii);
+        Reader{g}.ApplyLine(ascii);
         break;
       case Piece::kWideFields:
         adopt(wide, piece.wide.data());
-        g.ApplyLine(wide);
+        Reader{g}.ApplyLine(wide);
         break;
     }
   }
@@ -346,8 +348,8 @@ bool ParallelRead::Read(TJGdata& g, const std::function<long long(char*, std::si
   Workers ahead(1);  // reads and cuts the next window
   PageReadier readier;
   jww::Reserve reserve(g, [&readier](void* room, std::size_t bytes) { readier.Add(room, bytes); });
-  FieldsOf<char> asciiFields;
-  Fields wideFields;
+  jww::FieldsOf<char> asciiFields;
+  jww::Fields wideFields;
   bool markSeen = false, end = false;
   long long taken = 0;
   const std::size_t step = g.readWindow_ > 0 ? g.readWindow_ : 1;

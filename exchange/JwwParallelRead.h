@@ -25,5 +25,5 @@ struct TJGdata::Inside<jww::ParallelRead> {
                    long long size, TextEncoding& detected, int threads);
   // What a thread made of a piece, applied in file order.
   static void ApplyParsed(TJGdata& g, const jww::ParsedPiece& piece, const char* window,
-                          FieldsOf<char>& ascii, Fields& wide);
+                          jww::FieldsOf<char>& ascii, jww::Fields& wide);
 };

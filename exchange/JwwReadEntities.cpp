@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "exchange/JwwFields.h"
+#include "exchange/JwwReaderPart.h"
 #include "exchange/JwwRules.h"
+
+using Reader = TJGdata::Inside<jww::Reader>;
 
 namespace {
 
@@ -63,9 +66,9 @@ void TJGdata::StampTextKind(TJwwEntText& text) const {
 // Fills a text record from its line; `text.att` already holds the working
 // attributes, whose colour the text kind may replace.
 template <class Char>
-void TJGdata::ReadText(const FieldsOf<Char>& f, TJwwEntText& text, std::int32_t wordNo) {
+void Reader::ReadText(const FieldsOf<Char>& f, TJwwEntText& text, std::int32_t wordNo) {
   text.no = wordNo;
-  StampTextKind(text);
+  jg.StampTextKind(text);
   text.x1 = f.R(1);
   text.y1 = f.R(2);
   text.x2 = f.R(3);
@@ -76,16 +79,16 @@ void TJGdata::ReadText(const FieldsOf<Char>& f, TJwwEntText& text, std::int32_t 
 // A solid line of `corners` points, reduced by coinciding corners to the
 // smallest solid that covers the same shape.
 template <class Char>
-void TJGdata::ReadSolid(const FieldsOf<Char>& f, int corners) {
+void Reader::ReadSolid(const FieldsOf<Char>& f, int corners) {
   const Point p[4] = {{f.R(1), f.R(2)}, {f.R(3), f.R(4)}, {f.R(5), f.R(6)}, {f.R(7), f.R(8)}};
   auto two = [&](int a, int b) {
-    TJwwEntSld2& s = AddRecord(kKindSolid2, EntSld2, EntSld2N);
-    s.Color = w_SlCol;
+    TJwwEntSld2& s = jg.AddRecord(kKindSolid2, jg.EntSld2, jg.EntSld2N);
+    s.Color = jg.w_SlCol;
     s.x1 = p[a].x, s.y1 = p[a].y, s.x2 = p[b].x, s.y2 = p[b].y;
   };
   auto three = [&](int a, int b, int c) {
-    TJwwEntSld3& s = AddRecord(kKindSolid3, EntSld3, EntSld3N);
-    s.Color = w_SlCol;
+    TJwwEntSld3& s = jg.AddRecord(kKindSolid3, jg.EntSld3, jg.EntSld3N);
+    s.Color = jg.w_SlCol;
     s.x1 = p[a].x, s.y1 = p[a].y, s.x2 = p[b].x, s.y2 = p[b].y, s.x3 = p[c].x, s.y3 = p[c].y;
   };
   auto c = [&](int a, int b) { return Coincide(p[a], p[b]); };
@@ -111,57 +114,57 @@ void TJGdata::ReadSolid(const FieldsOf<Char>& f, int corners) {
   } else if (c(1, 0)) {
     three(0, 2, 3);
   } else {
-    TJwwEntSld4& s = AddRecord(kKindSolid4, EntSld4, EntSld4N);
-    s.Color = w_SlCol;
+    TJwwEntSld4& s = jg.AddRecord(kKindSolid4, jg.EntSld4, jg.EntSld4N);
+    s.Color = jg.w_SlCol;
     s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
     s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
   }
 }
 
 template <class Char>
-bool TJGdata::ApplyEntityLine(const FieldsOf<Char>& f) {
+bool Reader::ApplyEntityLine(const FieldsOf<Char>& f) {
   const auto f0 = f[0];
   const int n = f.n;
   const int textWord = n >= 6 ? TextWordNo(f0) : -1;
   if (Is2(f0, 'c', 'i') && n == 4) {
-    TJwwEntCircle& e = AddRecord(kKindCircle, EntCirc, EntCircN);
+    TJwwEntCircle& e = jg.AddRecord(kKindCircle, jg.EntCirc, jg.EntCircN);
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
   } else if (Is2(f0, 'c', 'i') && n >= 8) {
-    TJwwEntArc& e = AddRecord(kKindArc, EntArc, EntArcN);
+    TJwwEntArc& e = jg.AddRecord(kKindArc, jg.EntArc, jg.EntArcN);
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
     e.sa = f.R(4), e.ea = f.R(5), e.he = f.R(6), e.ka = f.R(7);
-  } else if (textWord == 2 && w_DimFl) {
+  } else if (textWord == 2 && jg.w_DimFl) {
     // The text of a dimension: the dimension line read before it, and the text.
-    TJwwEntDim& e = AddRecord(kKindDim, EntDim, EntDimN);
-    e.lin = EntSunLine;
+    TJwwEntDim& e = jg.AddRecord(kKindDim, jg.EntDim, jg.EntDimN);
+    e.lin = jg.EntSunLine;
     e.lin.CrvNo = 0;
-    GetWorkAttr(e.txt.att);
+    jg.GetWorkAttr(e.txt.att);
     ReadText(f, e.txt, textWord);
   } else if (textWord >= 0) {
-    ReadText(f, AddRecord(kKindText, EntText, EntTextN), textWord);
+    ReadText(f, jg.AddRecord(kKindText, jg.EntText, jg.EntTextN), textWord);
   } else if (Is2(f0, 'p', 't') && n == 3) {
-    TJwwEntPnt& e = AddRecord(kKindPoint, EntPnt, EntPntN);
-    e.att.Col = w_PtCol;
+    TJwwEntPnt& e = jg.AddRecord(kKindPoint, jg.EntPnt, jg.EntPntN);
+    e.att.Col = jg.w_PtCol;
     e.px = f.R(1), e.py = f.R(2);
   } else if (Is2(f0, 'p', 't') && n >= 6) {
-    TJwwEntMark& e = AddRecord(kKindMark, EntMark, EntMarkN);
-    e.att.Col = w_PtCol;
+    TJwwEntMark& e = jg.AddRecord(kKindMark, jg.EntMark, jg.EntMarkN);
+    e.att.Col = jg.w_PtCol;
     e.px = f.R(1), e.py = f.R(2), e.bai = f.R(3), e.ang = f.R(4), e.cod = f.I(5);
   } else if (Is2(f0, 'B', 'L') && n >= 4) {
-    TJwwEntBlk& e = AddRecord(kKindBlock, EntBlk, EntBlkN);
+    TJwwEntBlk& e = jg.AddRecord(kKindBlock, jg.EntBlk, jg.EntBlkN);
     e.px = f.R(1), e.py = f.R(2), e.nam = ModelText(f[3]);
   } else if (Is2(f0, 's', 'l') && (n == 5 || n == 7 || n >= 9)) {
     ReadSolid(f, n == 5 ? 2 : n == 7 ? 3 : 4);
   } else if ((Is2(f0, 's', 'c') || Is2(f0, 's', 'e')) && n >= 9) {
-    TJwwEntSldC& e = f0[1] == 'c' ? AddRecord(kKindSolidC, EntSldC, EntSldCN)
-                                  : AddRecord(kKindSolidE, EntSldE, EntSldEN);
-    e.Color = w_SlCol;
+    TJwwEntSldC& e = f0[1] == 'c' ? jg.AddRecord(kKindSolidC, jg.EntSldC, jg.EntSldCN)
+                                  : jg.AddRecord(kKindSolidE, jg.EntSldE, jg.EntSldEN);
+    e.Color = jg.w_SlCol;
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
     e.sa = f.R(6), e.da = f.R(7), e.fl = f.I(8);
   } else if ((Is2(f0, 's', 'o') || Is2(f0, 's', 'g')) && n >= 9) {
-    TJwwEntSldD& e = f0[1] == 'o' ? AddRecord(kKindSolidO, EntSldO, EntSldON)
-                                  : AddRecord(kKindSolidG, EntSldG, EntSldGN);
-    e.Color = w_SlCol;
+    TJwwEntSldD& e = f0[1] == 'o' ? jg.AddRecord(kKindSolidO, jg.EntSldO, jg.EntSldON)
+                                  : jg.AddRecord(kKindSolidG, jg.EntSldG, jg.EntSldGN);
+    e.Color = jg.w_SlCol;
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
     e.sa = f.R(6), e.da = f.R(7), e.ri = f.R(8);
   } else if (n == 4) {
@@ -170,25 +173,25 @@ bool TJGdata::ApplyEntityLine(const FieldsOf<Char>& f) {
   } else {
     return false;
   }
-  EndEntity();
+  jg.EndEntity();
   return true;
 }
 
 // Four numbers: a line segment, or while a dimension is read its line.
-void TJGdata::ReadSegment(double x1, double y1, double x2, double y2) {
-  if (w_DimFl) {
-    GetWorkAttr(EntSunLine.att);
-    EntSunLine.CrvNo = 0;
-    EntSunLine.x1 = x1, EntSunLine.y1 = y1, EntSunLine.x2 = x2, EntSunLine.y2 = y2;
+void Reader::ReadSegment(double x1, double y1, double x2, double y2) {
+  if (jg.w_DimFl) {
+    jg.GetWorkAttr(jg.EntSunLine.att);
+    jg.EntSunLine.CrvNo = 0;
+    jg.EntSunLine.x1 = x1, jg.EntSunLine.y1 = y1, jg.EntSunLine.x2 = x2, jg.EntSunLine.y2 = y2;
   } else {
-    TJwwEntLine& e = AddRecord(kKindLine, EntLine, EntLineN);
-    e.CrvNo = w_CrvFl ? w_CrvNo : 0;
+    TJwwEntLine& e = jg.AddRecord(kKindLine, jg.EntLine, jg.EntLineN);
+    e.CrvNo = jg.w_CrvFl ? jg.w_CrvNo : 0;
     e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
   }
   // An open curve stays open: the next segments join it.
-  w_Attr = 0;
-  w_IPNo = 0;
+  jg.w_Attr = 0;
+  jg.w_IPNo = 0;
 }
 
-template bool TJGdata::ApplyEntityLine(const FieldsOf<char>&);
-template bool TJGdata::ApplyEntityLine(const FieldsOf<char16_t>&);
+template bool Reader::ApplyEntityLine(const FieldsOf<char>&);
+template bool Reader::ApplyEntityLine(const FieldsOf<char16_t>&);

@@ -4,7 +4,10 @@
 
 #include "common/AsciiNumbers.h"
 #include "exchange/JwwFields.h"
+#include "exchange/JwwReaderPart.h"
 #include "exchange/JwwRules.h"
+
+using Reader = TJGdata::Inside<jww::Reader>;
 
 namespace {
 
@@ -41,7 +44,7 @@ bool InTable(std::int32_t index, std::size_t size) {
 // A layer-group or layer name: the command word's tail, then every further
 // field after one blank.
 template <class Char>
-std::u16string NameOf(const TJGdata::FieldsOf<Char>& f) {
+std::u16string NameOf(const jww::FieldsOf<Char>& f) {
   std::u16string name = ModelText(f[0].substr(3));
   for (int k = 1; k < f.n; ++k) {
     name += u' ';
@@ -55,46 +58,46 @@ std::u16string NameOf(const TJGdata::FieldsOf<Char>& f) {
 // Each of the three groups of rows first looks at the first unit: only the
 // words it knows begin with it.
 template <class Char>
-bool TJGdata::ApplyHeaderLine(const FieldsOf<Char>& f) {
+bool Reader::ApplyHeaderLine(const FieldsOf<Char>& f) {
   const auto f0 = f[0];
   const int n = f.n;
   if (f.FirstMayHoldEquals() && Find(f0, "file=") != f0.npos) {
-    ZumenFile = ModelText(f0.substr(5));
+    jg.ZumenFile = ModelText(f0.substr(5));
     return true;
   }
   if (f0[0] != 'h' && f0[0] != 'b' && f0[0] != 'l') return false;
   if (Is(f0, "hk") && n >= 2) {
-    Jikukaku = f.R(1);
+    jg.Jikukaku = f.R(1);
   } else if (Is(f0, "hs") && n >= 17) {
-    for (int k = 1; k <= 16; ++k) LGrpScale[static_cast<std::size_t>(k - 1)] = f.R(k);
+    for (int k = 1; k <= 16; ++k) jg.LGrpScale[static_cast<std::size_t>(k - 1)] = f.R(k);
   } else if (Is(f0, "hzs") && n >= 3) {
-    ZumenXsize = f.R(1);
-    ZumenYsize = f.R(2);
+    jg.ZumenXsize = f.R(1);
+    jg.ZumenYsize = f.R(2);
   } else if (Is(f0, "hcw") && n >= 11) {
-    for (int k = 1; k <= 10; ++k) Mojisyu[k].mw = f.R(k);
+    for (int k = 1; k <= 10; ++k) jg.Mojisyu[k].mw = f.R(k);
   } else if (Is(f0, "hch") && n >= 11) {
-    for (int k = 1; k <= 10; ++k) Mojisyu[k].mh = f.R(k);
+    for (int k = 1; k <= 10; ++k) jg.Mojisyu[k].mh = f.R(k);
   } else if (Is(f0, "hcd") && n >= 11) {
-    for (int k = 1; k <= 10; ++k) Mojisyu[k].md = f.R(k);
+    for (int k = 1; k <= 10; ++k) jg.Mojisyu[k].md = f.R(k);
   } else if (Is(f0, "hcc") && n >= 11) {
-    for (int k = 1; k <= 10; ++k) Mojisyu[k].col = f.I(k);
+    for (int k = 1; k <= 10; ++k) jg.Mojisyu[k].col = f.I(k);
   } else if (Is(f0, "bz")) {
-    Zusun = true;
+    jg.Zusun = true;
   } else if (Is(f0, "hn") && n >= 5) {
-    AreaX1 = f.R(1);
-    AreaY1 = f.R(2);
-    AreaX2 = f.R(3);
-    AreaY2 = f.R(4);
+    jg.AreaX1 = f.R(1);
+    jg.AreaY1 = f.R(2);
+    jg.AreaX2 = f.R(3);
+    jg.AreaY2 = f.R(4);
   } else if (Is(f0, "hrgb") && n >= 9) {
     // Values past the table's 356 entries have no place and are dropped.
-    for (int k = 1; k < n && k <= RGB.Size(); ++k) RGB[k] = f.I(k);
+    for (int k = 1; k < n && k <= jg.RGB.Size(); ++k) jg.RGB[k] = f.I(k);
   } else if (Begins(f0, "lgn")) {
-    if (InTable(w_LGrp, LGrpName.size())) LGrpName[w_LGrp] = NameOf(f);
+    if (InTable(jg.w_LGrp, jg.LGrpName.size())) jg.LGrpName[jg.w_LGrp] = NameOf(f);
   } else if (Begins(f0, "lyn")) {
     // A group or layer set out of range by another operation has no entry.
-    if (w_LGrp >= 0 && w_LGrp <= 15 && w_Lay >= 0 && w_Lay <= 15 &&
-        InTable(w_LGrp * 16 + w_Lay, LayName.size()))
-      LayName[w_LGrp * 16 + w_Lay] = NameOf(f);
+    if (jg.w_LGrp >= 0 && jg.w_LGrp <= 15 && jg.w_Lay >= 0 && jg.w_Lay <= 15 &&
+        InTable(jg.w_LGrp * 16 + jg.w_Lay, jg.LayName.size()))
+      jg.LayName[jg.w_LGrp * 16 + jg.w_Lay] = NameOf(f);
   } else {
     return false;
   }
@@ -102,105 +105,106 @@ bool TJGdata::ApplyHeaderLine(const FieldsOf<Char>& f) {
 }
 
 template <class Char>
-bool TJGdata::ApplyAttributeLine(const FieldsOf<Char>& f) {
+bool Reader::ApplyAttributeLine(const FieldsOf<Char>& f) {
   const auto f0 = f[0];
   const int n = f.n;
   if (f0[0] != 'l' && f0[0] != 'c' && f0[0] != 'z' && f0[0] != 'p') return false;
   if (Begins(f0, "lg")) {
     const std::int32_t g = HexDigitAt(f0, 2);
-    if (w_FlgLGrp) {
-      CurLGrp = g;
-      w_FlgLGrp = false;
+    if (jg.w_FlgLGrp) {
+      jg.CurLGrp = g;
+      jg.w_FlgLGrp = false;
     }
-    w_LGrp = g;
-    if (n >= 2 && InTable(g, LGrpStat.size())) LGrpStat[g] = f.I(1);
+    jg.w_LGrp = g;
+    if (n >= 2 && InTable(g, jg.LGrpStat.size())) jg.LGrpStat[g] = f.I(1);
   } else if (Begins(f0, "ly")) {
     const std::int32_t l = HexDigitAt(f0, 2);
-    if (w_FlgLay) {
-      CurLay = l;
-      w_FlgLay = false;
+    if (jg.w_FlgLay) {
+      jg.CurLay = l;
+      jg.w_FlgLay = false;
     }
-    w_Lay = l;
-    if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15 && InTable(w_LGrp * 16 + l, LayStat.size()))
-      LayStat[w_LGrp * 16 + l] = f.I(1);
+    jg.w_Lay = l;
+    if (n >= 2 && jg.w_LGrp >= 0 && jg.w_LGrp <= 15 &&
+        InTable(jg.w_LGrp * 16 + l, jg.LayStat.size()))
+      jg.LayStat[jg.w_LGrp * 16 + l] = f.I(1);
   } else if (Begins(f0, "lc")) {
     const std::int32_t c = ToInt(f0.substr(2));
-    if (w_FlgCol) {
-      CurCol = c;
-      w_FlgCol = false;
+    if (jg.w_FlgCol) {
+      jg.CurCol = c;
+      jg.w_FlgCol = false;
     }
-    w_Col = c;
-    if (c == 10 && n >= 2) w_SlCol = f.I(1);
+    jg.w_Col = c;
+    if (c == 10 && n >= 2) jg.w_SlCol = f.I(1);
   } else if (Begins(f0, "lt")) {
     const std::int32_t t = ToInt(f0.substr(2));
-    if (w_FlgLtp) {
-      CurLtp = t;
-      w_FlgLtp = false;
+    if (jg.w_FlgLtp) {
+      jg.CurLtp = t;
+      jg.w_FlgLtp = false;
     }
-    w_Ltp = t;
+    jg.w_Ltp = t;
   } else if (Begins(f0, "lw")) {
     const std::int32_t w = ToInt(f0.substr(2));
-    if (w_FlgWid) {
-      CurWid = w;
-      w_FlgWid = false;
+    if (jg.w_FlgWid) {
+      jg.CurWid = w;
+      jg.w_FlgWid = false;
     }
-    w_Wid = w;
-    WidF = true;
+    jg.w_Wid = w;
+    jg.WidF = true;
   } else if (Begins(f0, "cn$")) {
     const std::u16string font = ModelText(f0.substr(3));
-    if (CurFont.empty()) CurFont = font;
-    if (w_Font != font) w_Font = font;
+    if (jg.CurFont.empty()) jg.CurFont = font;
+    if (jg.w_Font != font) jg.w_Font = font;
   } else if (Begins(f0, "cn")) {
     const std::int32_t k = ToInt(f0.substr(2));
     const bool freeSizes = k == 0 && n >= 5;
-    if (w_FlgMjs) {
-      CurMjs = k;
+    if (jg.w_FlgMjs) {
+      jg.CurMjs = k;
       if (freeSizes) {
-        CurMjsW = f.R(1);
-        CurMjsH = f.R(2);
-        CurMjsD = f.R(3);
-        CurMjsC = f.I(4);
+        jg.CurMjsW = f.R(1);
+        jg.CurMjsH = f.R(2);
+        jg.CurMjsD = f.R(3);
+        jg.CurMjsC = f.I(4);
       }
-      w_FlgMjs = false;
+      jg.w_FlgMjs = false;
     }
-    w_Mjs = k;
+    jg.w_Mjs = k;
     if (freeSizes) {
-      w_MjsW = f.R(1);
-      w_MjsH = f.R(2);
-      w_MjsD = f.R(3);
-      w_MjsC = f.I(4);
+      jg.w_MjsW = f.R(1);
+      jg.w_MjsH = f.R(2);
+      jg.w_MjsD = f.R(3);
+      jg.w_MjsC = f.I(4);
     }
   } else if (Begins(f0, "cc")) {
     const char16_t digit = f0.size() > 2 ? static_cast<char16_t>(f0[2]) : u'x';
-    w_Mbs = jww::ClampTextSize(digit - u'0');
+    jg.w_Mbs = jww::ClampTextSize(digit - u'0');
   } else if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
     // Attribute markers apply to the next entity only and leave a curve open.
-    w_Attr |= 1 << (f0[1] - u'1');
+    jg.w_Attr |= 1 << (f0[1] - u'1');
     return true;
   } else if (Begins(f0, "pn")) {
-    w_PtCol = ToInt(f0.substr(2));
+    jg.w_PtCol = ToInt(f0.substr(2));
   } else {
     return false;
   }
-  w_CrvFl = false;
+  jg.w_CrvFl = false;
   return true;
 }
 
 template <class Char>
-bool TJGdata::ApplyMarkerLine(const FieldsOf<Char>& f) {
+bool Reader::ApplyMarkerLine(const FieldsOf<Char>& f) {
   using View = std::basic_string_view<Char>;
   const View f0 = f[0];
   if (f0[0] != 'p' && f0[0] != 'm' && f0[0] != '#' && f0[0] != 'h') return false;
   if (Is(f0, "pl")) {
-    w_CrvNo = static_cast<std::int32_t>(std::int64_t{w_CrvNo} + 1);
-    w_CrvFl = true;
-    w_DimFl = false;
+    jg.w_CrvNo = static_cast<std::int32_t>(std::int64_t{jg.w_CrvNo} + 1);
+    jg.w_CrvFl = true;
+    jg.w_DimFl = false;
   } else if (Is(f0, "msg")) {
-    w_DimFl = true;
-    w_CrvFl = false;
+    jg.w_DimFl = true;
+    jg.w_CrvFl = false;
   } else if (Is(f0, "#")) {
-    w_CrvFl = false;
-    w_DimFl = false;
+    jg.w_CrvFl = false;
+    jg.w_DimFl = false;
   } else if (Begins(f0, "hp") && f.n >= 3) {
     // hp<number>[-|ln|ci|ch]: the last of the markers found gives the kind.
     View number = f0.substr(2);
@@ -213,25 +217,25 @@ bool TJGdata::ApplyMarkerLine(const FieldsOf<Char>& f) {
       number = at >= 2 ? f0.substr(2, at - 2) : View();
     }
     const std::int32_t k = ToInt(number);
-    if (k >= 1 && k <= 99 && InTable(k, IPoints.size())) {
-      IPoints[k] = {true, f.R(1), f.R(2), sta};
-      ++IPointN;
+    if (k >= 1 && k <= 99 && InTable(k, jg.IPoints.size())) {
+      jg.IPoints[k] = {true, f.R(1), f.R(2), sta};
+      ++jg.IPointN;
     }
   } else if (Begins(f0, "hhp")) {
     View number = f0.substr(3);
     for (const std::size_t at : {Find(f0, "ln"), Find(f0, "ci"), Find(f0, "ch")}) {
       if (at != View::npos && at >= 3) number = f0.substr(3, at - 3);
     }
-    w_IPNo = ToInt(number);
+    jg.w_IPNo = ToInt(number);
   } else {
     return false;
   }
   return true;
 }
 
-template bool TJGdata::ApplyHeaderLine(const FieldsOf<char>&);
-template bool TJGdata::ApplyHeaderLine(const FieldsOf<char16_t>&);
-template bool TJGdata::ApplyAttributeLine(const FieldsOf<char>&);
-template bool TJGdata::ApplyAttributeLine(const FieldsOf<char16_t>&);
-template bool TJGdata::ApplyMarkerLine(const FieldsOf<char>&);
-template bool TJGdata::ApplyMarkerLine(const FieldsOf<char16_t>&);
+template bool Reader::ApplyHeaderLine(const FieldsOf<char>&);
+template bool Reader::ApplyHeaderLine(const FieldsOf<char16_t>&);
+template bool Reader::ApplyAttributeLine(const FieldsOf<char>&);
+template bool Reader::ApplyAttributeLine(const FieldsOf<char16_t>&);
+template bool Reader::ApplyMarkerLine(const FieldsOf<char>&);
+template bool Reader::ApplyMarkerLine(const FieldsOf<char16_t>&);

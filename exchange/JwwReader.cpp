@@ -11,8 +11,11 @@
 #include "exchange/JwwFields.h"
 #include "exchange/JwwLinesScan.h"
 #include "exchange/JwwParallelRead.h"
+#include "exchange/JwwReaderPart.h"
 #include "exchange/JwwReserve.h"
 #include "platform/Services.h"
+
+using Reader = TJGdata::Inside<jww::Reader>;
 
 static_assert(kLineReadAhead >= kDecimalReadAhead);
 
@@ -51,7 +54,7 @@ const Char* PlainRunEnd(const Char* p, const Char* const end) {
 }  // namespace
 
 template <class Char>
-void TJGdata::FieldsOf<Char>::Split(View line) {
+void jww::FieldsOf<Char>::Split(View line) {
   // Fields never hold more units than the line: write into a buffer of that
   // size, each unit kept at its place in the line or before it.
   if (buffer_.size() < line.size() + kDecimalReadAhead)
@@ -60,14 +63,14 @@ void TJGdata::FieldsOf<Char>::Split(View line) {
 }
 
 template <class Char>
-void TJGdata::FieldsOf<Char>::SplitInPlace(std::span<Char> line) {
+void jww::FieldsOf<Char>::SplitInPlace(std::span<Char> line) {
   SplitInto(View(line.data(), line.size()), line.data());
 }
 
 // Each field stays where it begins in the line; only what follows a unit
 // dropped inside a field moves up to close the gap.
 template <class Char>
-void TJGdata::FieldsOf<Char>::SplitInto(View line, Char* const base) {
+void jww::FieldsOf<Char>::SplitInto(View line, Char* const base) {
   const Char* p = line.data();
   const Char* const end = p + line.size();
   Char* out = base;
@@ -139,8 +142,8 @@ void TJGdata::FieldsOf<Char>::SplitInto(View line, Char* const base) {
   n = current + 1;
 }
 
-template class TJGdata::FieldsOf<char>;
-template class TJGdata::FieldsOf<char16_t>;
+template class jww::FieldsOf<char>;
+template class jww::FieldsOf<char16_t>;
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   TextEncoding encoding;
@@ -156,7 +159,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, TextEncoding& detected) {
     return ReadGuarded(
         [&] { return Inside<jww::ParallelRead>::ReadFile(*this, fn, detected, threads); },
         detected);
-  return ReadLines([&](LineSink& sink) { return ForEachFileLine(fn, detected, sink); }, detected);
+  return Reader{*this}.ReadLines(
+      [&](LineSink& sink) { return ForEachFileLine(fn, detected, sink); }, detected);
 }
 
 // The threads that help to read the file: one for a small file or when the
@@ -186,7 +190,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, std::u16string& reason) {
 bool TJGdata::OpenTempBytes(std::string_view bytes) {
   TextEncoding detected = TextEncoding::Ansi;
   MojiCode = false;
-  return ReadLines(
+  return Reader{*this}.ReadLines(
       [&](LineSink& sink) {
         ForEachLineOfBytes(bytes, detected, sink);
         return true;
@@ -197,26 +201,25 @@ bool TJGdata::OpenTempBytes(std::string_view bytes) {
 // The reader's end of the line pipeline: lines of ASCII straight from their
 // bytes, every other line split where it lies; the entity arrays sized ahead
 // as the file goes.
-class TJGdata::Sink : public LineSink {
+class Reader::Sink : public LineSink {
  public:
-  explicit Sink(TJGdata& jg) : jg_(jg), reserve_(jg) {}
+  explicit Sink(Reader& reader) : reader_(reader), reserve_(reader.jg) {}
   bool TakeAscii(std::span<char> line) override {
-    jg_.ParseAsciiLine(ascii_, line);
+    reader_.ParseAsciiLine(ascii_, line);
     return true;
   }
-  void Take(std::span<char16_t> line) override { jg_.ParseLine(fields_, line); }
+  void Take(std::span<char16_t> line) override { reader_.ParseLine(fields_, line); }
   void Progress(long long taken, long long size) override { reserve_.Progress(taken, size); }
 
  private:
-  TJGdata& jg_;
+  Reader& reader_;
   jww::Reserve reserve_;
   FieldsOf<char> ascii_;
   Fields fields_;
 };
 
-bool TJGdata::ReadLines(const std::function<bool(LineSink&)>& source,
-                        const TextEncoding& detected) {
-  return ReadGuarded(
+bool Reader::ReadLines(const std::function<bool(LineSink&)>& source, const TextEncoding& detected) {
+  return jg.ReadGuarded(
       [&] {
         Sink sink(*this);
         return source(sink);
@@ -238,20 +241,20 @@ bool TJGdata::ReadGuarded(const std::function<bool()>& read, const TextEncoding&
   }
 }
 
-void TJGdata::ParseLine(std::u16string_view line) {
+void Reader::ParseLine(std::u16string_view line) {
   Fields fields;
   ParseLine(fields, line);
 }
 
 // With the fields of the caller, reused from line to line.
-void TJGdata::ParseLine(Fields& fields, std::u16string_view line) {
+void Reader::ParseLine(Fields& fields, std::u16string_view line) {
   fields.Split(line);
   if (fields.n == 1 && fields[0].empty()) return;
   ApplyLine(fields);
 }
 
 // A line of the reader's own, split where it lies.
-void TJGdata::ParseLine(Fields& fields, std::span<char16_t> line) {
+void Reader::ParseLine(Fields& fields, std::span<char16_t> line) {
   fields.SplitInPlace(line);
   if (fields.n == 1 && fields[0].empty()) return;
   ApplyLine(fields);
@@ -272,7 +275,7 @@ jww::NumberLine jww::ScanAsciiLine(const char* p, const char* const end, double 
   return ScanNumberLine(p, end, v);
 }
 
-void TJGdata::ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
+void Reader::ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
@@ -282,7 +285,7 @@ void TJGdata::ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
 }
 
 // A line of ASCII that is not all numbers, split where it lies.
-void TJGdata::ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
+void Reader::ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
   fields.SplitInPlace(line);
   if (fields.n == 1 && fields[0].empty()) return;
   ApplyLine(fields);
@@ -291,7 +294,7 @@ void TJGdata::ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line) 
 // A line that starts like a number holds a segment when it has exactly four
 // fields, and nothing otherwise. Its plain decimals are read as they are
 // scanned; false when something else turns up (then the line is split).
-bool TJGdata::ParseNumberLine(const char* p, const char* const end) {
+bool Reader::ParseNumberLine(const char* p, const char* const end) {
   double v[4];
   const jww::NumberLine line = jww::ScanNumberLine(p, end, v);
   if (line == jww::NumberLine::kSegment) ReadSegment(v[0], v[1], v[2], v[3]);
@@ -319,7 +322,7 @@ jww::NumberLine jww::ScanNumberLine(const char* p, const char* const end, double
 // The rows are tried in order and the first that holds is applied; a row
 // whose word matches but whose field count does not lets the later rows try.
 template <class Char>
-void TJGdata::ApplyLine(const FieldsOf<Char>& f) {
+void Reader::ApplyLine(const FieldsOf<Char>& f) {
   // Every command word starts with a letter or "#", and only row 1 looks
   // inside the first field (for "file="): a first field that starts like a
   // number and holds no "=" can only be a line segment.
@@ -335,5 +338,5 @@ void TJGdata::ApplyLine(const FieldsOf<Char>& f) {
   ApplyEntityLine(f);
 }
 
-template void TJGdata::ApplyLine(const FieldsOf<char>&);
-template void TJGdata::ApplyLine(const FieldsOf<char16_t>&);
+template void Reader::ApplyLine(const FieldsOf<char>&);
+template void Reader::ApplyLine(const FieldsOf<char16_t>&);

@@ -7,6 +7,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwParallelRead.h"
+#include "exchange/JwwReaderPart.h"
 
 struct TheTestsLookInside {};
 
@@ -15,9 +16,9 @@ struct TJGdata::Inside<TheTestsLookInside> {
   explicit Inside(TJGdata& g) : jg(g) {}
   TJGdata& jg;
 
-  void Line(std::u16string_view line) { jg.ParseLine(line); }
+  void Line(std::u16string_view line) { TJGdata::Inside<jww::Reader>{jg}.ParseLine(line); }
   void Lines(std::initializer_list<std::u16string_view> lines) {
-    for (auto line : lines) jg.ParseLine(line);
+    for (auto line : lines) Line(line);
   }
   std::int32_t NormCol(std::int32_t c) const { return jg.NormCol(c); }
   std::int32_t NormLtp(std::int32_t t) const { return jg.NormLtp(t); }
