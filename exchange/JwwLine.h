@@ -9,10 +9,11 @@
 
 #include "common/AsciiNumbers.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwLinesWriter.h"
 
 class JwwLine {
  public:
-  JwwLine(TJGdata& jg, std::string_view word) : jg_(jg), out_(jg.t_Mem), empty_(word.empty()) {
+  JwwLine(TJGdata& jg, std::string_view word) : jg_(jg), out_{jg.t_Mem}, empty_(word.empty()) {
     out_.Begin(static_cast<std::size_t>(jg.t_MemN > 0 ? jg.t_MemN : 0));
     out_.AppendAscii(word);
   }
@@ -77,6 +78,6 @@ class JwwLine {
     return p;
   }
   TJGdata& jg_;
-  TJwwLines& out_;
+  JwwLinesWriter out_;
   bool empty_;
 };

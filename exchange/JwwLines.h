@@ -34,10 +34,13 @@ class TJwwLines {
   /// No lines and a length of 0; the memory stays for the lines to come.
   void clear();
 
- private:
-  friend class TJGdata;
-  friend class JwwLine;
+  /// A door for the library's own writer, which no program needs: the
+  /// writer's side of the buffer is reached through a specialisation of this
+  /// in the library's own files. The template itself holds nothing.
+  template <class Part>
+  struct Inside {};
 
+ private:
   // Gives the memory back as well.
   void Release();
   // The writer's side: a line is begun with Begin (a caller may have set the

@@ -2,6 +2,7 @@
 // the appender share.
 #include "common/MyFunc.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwLinesWriter.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void TJGdata::DataFree() {
   Release(EntSldE);
   Release(EntSldO);
   Release(EntSldG);
-  t_Mem.Release();
+  JwwLinesWriter{t_Mem}.Release();
   Release(t_PLine);
 }
 

@@ -8,6 +8,7 @@
 #include "common/TextFile.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwLine.h"
+#include "exchange/JwwLinesWriter.h"
 #include "exchange/JwwRules.h"
 #include "exchange/JwwTolerance.h"
 
@@ -173,7 +174,8 @@ bool TJGdata::SaveTempFile(const std::u16string& fn, std::u16string& reason) {
   if (lines == 0)
     bytes = MojiCode ? std::string_view("\xEF\xBB\xBFhq\r\n") : std::string_view("hq\r\n");
   else
-    bytes = MojiCode ? t_Mem.Utf8(lines, copy) : t_Mem.Ansi(lines, copy);
+    bytes = MojiCode ? JwwLinesWriter{t_Mem}.Utf8(lines, copy)
+                     : JwwLinesWriter{t_Mem}.Ansi(lines, copy);
   SaveError error;
   if (ReplaceFileAtomically(fn, bytes, &error)) return true;
   reason = DescribeSaveError(error);
