@@ -23,14 +23,12 @@ class SharedText {
   bool empty() const { return str().empty(); }
   std::size_t size() const { return str().size(); }
 
-  friend bool operator==(const SharedText& a, const SharedText& b) {
-    return a.text_ == b.text_ || a.str() == b.str();
-  }
+  // Either way round: the language also tries each with its sides swapped.
+  bool operator==(const SharedText& b) const { return text_ == b.text_ || str() == b.str(); }
   template <class T>
-  requires(std::convertible_to<const T&, std::u16string_view> &&
-           !std::same_as<T, SharedText>) friend bool
-  operator==(const SharedText& a, const T& b) {
-    return std::u16string_view(a.str()) == std::u16string_view(b);
+  requires(std::convertible_to<const T&, std::u16string_view> && !std::same_as<T, SharedText>) bool
+  operator==(const T& b) const {
+    return std::u16string_view(str()) == std::u16string_view(b);
   }
 
  private:

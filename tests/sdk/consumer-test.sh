@@ -60,6 +60,12 @@ installed=$(cd "$sdk_prefix" && find . \( -type f -o -type l \) ! -path "./$sdk_
 check "the prefix holds the library, its headers, the package and the examples, nothing else" \
   diff -u <(echo "$expected") <(echo "$installed")
 check "the class reference is installed" test -f "$sdk_prefix/$sdk_docdir/html/classTJGdata.html"
+# The headers hold the public face: no friend, no type of the reader's
+# insides, no forward declaration of a class they do not define.
+insides=$(grep -nE '\bfriend\b|\bdetail\b|\bFieldsOf\b|\bFields\b|\bLineSink\b|\bParsedPiece\b|^ *(class|struct) [A-Za-z_]+;' \
+  "$sdk_prefix"/include/tolvar/exchange/*.h "$sdk_prefix"/include/tolvar/common/*.h)
+check "the installed headers name none of the class's insides" test -z "$insides"
+[ -n "$insides" ] && echo "$insides"
 
 echo "-- a consumer's CMake project"
 consumer=$sdk_root/tests/sdk/consumer
