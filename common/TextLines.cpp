@@ -64,7 +64,6 @@ std::size_t MarkLength(TextEncoding encoding) {
 }
 
 // Where the bytes come from, a piece at a time, as `Files::Read`.
-using PieceReader = std::function<long long(char* data, std::size_t size)>;
 
 // Bytes read and not yet visited: room that is not cleared first (the read
 // fills it), grown for a long line into room for all that is left at once.
@@ -341,6 +340,13 @@ void VisitLinesOfBlock(std::span<char> bytes, TextEncoding encoding, LineSink& s
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink) {
   detected = TextEncoding::Ansi;
   if (path.empty()) return false;
+  return WithFileOpen(path, [&](const PieceReader& read, long long size) {
+    return ForEachLineOfPieces(read, size, detected, sink);
+  });
+}
+
+bool WithFileOpen(const std::u16string& path,
+                  const std::function<bool(const PieceReader& read, long long size)>& use) {
   platform::Files& files = *platform::Current().files;
   const platform::FileHandle file = files.OpenRead(path);
   if (file == platform::kNoFile) return false;
@@ -349,20 +355,21 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSin
     platform::FileHandle file;
     ~Closer() { files.Close(file); }
   } closer{files, file};
-  return ForEachLineOfPieces([&](char* data, std::size_t n) { return files.Read(file, data, n); },
-                             files.SizeOf(file), detected, sink);
+  return use([&](char* into, std::size_t room) { return files.Read(file, into, room); },
+             files.SizeOf(file));
+}
+
+PieceReader PiecesOf(std::string_view bytes) {
+  return [bytes, at = std::size_t{0}](char* into, std::size_t room) mutable {
+    const std::size_t part = std::min(room, bytes.size() - at);
+    std::copy_n(bytes.data() + at, part, into);
+    at += part;
+    return static_cast<long long>(part);
+  };
 }
 
 void ForEachLineOfBytes(std::string_view bytes, TextEncoding& detected, LineSink& sink) {
-  std::size_t at = 0;
-  ForEachLineOfPieces(
-      [&](char* data, std::size_t n) {
-        const std::size_t part = std::min(n, bytes.size() - at);
-        std::copy_n(bytes.data() + at, part, data);
-        at += part;
-        return static_cast<long long>(part);
-      },
-      static_cast<long long>(bytes.size()), detected, sink);
+  ForEachLineOfPieces(PiecesOf(bytes), static_cast<long long>(bytes.size()), detected, sink);
 }
 
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected,

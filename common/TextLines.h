@@ -43,6 +43,16 @@ std::size_t MarkLengthOf(TextEncoding encoding);
 std::size_t LastLineEndOf(std::string_view bytes, std::size_t begin, TextEncoding encoding);
 void VisitLinesOfBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink);
 
+// The file at `path` opened for `use`, which reads it piece by piece through
+// `read` (up to `room` bytes; 0 at the end, -1 on an error) and is told its
+// size (-1 when not known); the file is closed after. False, and `use` not
+// called, when the file cannot be opened; otherwise what `use` returns.
+using PieceReader = std::function<long long(char* into, std::size_t room)>;
+bool WithFileOpen(const std::u16string& path,
+                  const std::function<bool(const PieceReader& read, long long size)>& use);
+// The bytes of a file in memory, read piece by piece as a file is read.
+PieceReader PiecesOf(std::string_view bytes);
+
 // Reads a whole file and hands its lines to the sink. False when the file is
 // missing or unreadable.
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink);

@@ -302,9 +302,10 @@ enum TJwwKind : std::int32_t {
 class TJGdata {
  public:
   /// A door for the library's own parts, which no program needs: a part
-  /// that must see the working attributes is a specialisation of this in
-  /// its own files (the parallel reader and the tests' look inside are
-  /// two), and so a member of the class. The template itself holds nothing.
+  /// that must see the working attributes defines this for a tag of its own,
+  /// in its own files (the parallel reader and the tests' look inside are
+  /// two), and so is a member of the class. The template itself holds
+  /// nothing.
   template <class Part>
   struct Inside {};
 

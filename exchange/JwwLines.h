@@ -35,8 +35,9 @@ class TJwwLines {
   void clear();
 
   /// A door for the library's own writer, which no program needs: the
-  /// writer's side of the buffer is reached through a specialisation of this
-  /// in the library's own files. The template itself holds nothing.
+  /// writer's side of the buffer is reached through this, defined for a tag
+  /// of the writer's own in the library's files. The template itself holds
+  /// nothing.
   template <class Part>
   struct Inside {};
 

@@ -33,7 +33,6 @@
 #include "exchange/JwwReaderPart.h"
 #include "exchange/JwwReserve.h"
 #include "platform/Memory.h"
-#include "platform/Services.h"
 
 // What a thread made of one piece, in file order: a kind for each line
 // that counts, the four numbers of each segment, and the fields of every
@@ -327,17 +326,9 @@ void ParallelRead::ApplyParsed(TJGdata& g, const Piece& piece, const char* windo
 
 bool ParallelRead::ReadFile(TJGdata& g, const std::u16string& fn, TextEncoding& detected,
                             int threads) {
-  platform::Files& files = *platform::Current().files;
-  const platform::FileHandle file = files.OpenRead(fn);
-  if (file == platform::kNoFile) return false;
-  struct Closer {
-    platform::Files& files;
-    platform::FileHandle file;
-    ~Closer() { files.Close(file); }
-  } closer{files, file};
-  return Read(
-      g, [&](char* into, std::size_t room) { return files.Read(file, into, room); },
-      files.SizeOf(file), detected, threads);
+  return WithFileOpen(fn, [&](const PieceReader& read, long long size) {
+    return Read(g, read, size, detected, threads);
+  });
 }
 
 bool ParallelRead::Read(TJGdata& g, const std::function<long long(char*, std::size_t)>& read,

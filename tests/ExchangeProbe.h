@@ -2,9 +2,9 @@
 // operations, through the class's door for its own parts.
 #pragma once
 
-#include <algorithm>
 #include <string_view>
 
+#include "common/TextLines.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwParallelRead.h"
 #include "exchange/JwwReaderPart.h"
@@ -36,19 +36,11 @@ struct TJGdata::Inside<TheTestsLookInside> {
   bool ReadBytesInWindows(std::string_view bytes, std::size_t window, int threads) {
     jg.readWindow_ = window;
     jg.MojiCode = false;
-    std::size_t at = 0;
     TextEncoding detected = TextEncoding::Ansi;
     return jg.ReadGuarded(
         [&] {
           return TJGdata::Inside<jww::ParallelRead>::Read(
-              jg,
-              [&](char* into, std::size_t room) {
-                const std::size_t n = std::min(room, bytes.size() - at);
-                std::copy_n(bytes.data() + at, n, into);
-                at += n;
-                return static_cast<long long>(n);
-              },
-              static_cast<long long>(bytes.size()), detected, threads);
+              jg, PiecesOf(bytes), static_cast<long long>(bytes.size()), detected, threads);
         },
         detected);
   }

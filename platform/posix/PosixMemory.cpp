@@ -7,14 +7,22 @@
 #include "platform/Memory.h"
 
 namespace platform {
+namespace {
+
+// Advice for the whole pages of `page` bytes inside the region.
+[[maybe_unused]] void AdviseWholePages(void* data, std::size_t bytes, std::uintptr_t page,
+                                       int advice) {
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+}
+
+}  // namespace
 
 void AdviseLargeFill(void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
   // Only whole large pages inside the region can be given.
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  AdviseWholePages(data, bytes, std::uintptr_t{2} << 20, MADV_HUGEPAGE);
 #else
   (void)data, (void)bytes;
 #endif
@@ -23,10 +31,7 @@ void AdviseLargeFill(void* data, std::size_t bytes) {
 void PopulateForFill(void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   // Whole small pages inside the region; an older kernel refuses, harmlessly.
-  constexpr std::uintptr_t kPage = 4096;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  AdviseWholePages(data, bytes, 4096, MADV_POPULATE_WRITE);
 #else
   (void)data, (void)bytes;
 #endif

@@ -12,12 +12,12 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 # A tree of files "PATH:INCLUDED..." in a git repository of its own.
 tree() {
   rm -rf t && mkdir t && git -C t init -q || return 1
-  local spec file inc
-  for spec in "$@"; do
-    file=${spec%%:*}
+  local unit file inc
+  for unit in "$@"; do
+    file=${unit%%:*}
     mkdir -p "t/$(dirname "$file")"
     : >"t/$file"
-    for inc in ${spec#*:}; do echo "#include \"$inc\"" >>"t/$file"; done
+    for inc in ${unit#*:}; do echo "#include \"$inc\"" >>"t/$file"; done
   done
   git -C t add -A
 }
