@@ -13,8 +13,11 @@ enum class NumberLine {
 };
 
 // A line that starts like a number, from its first unit that is no blank;
-// `v` holds the four numbers of a segment.
+// `v` holds the four numbers of a segment. `end` has the reader's read-ahead
+// after it: a short segment line is taken whole.
 NumberLine ScanNumberLine(const char* p, const char* end, double (&v)[4]);
+// The same, field after field: what taking a line whole must agree with.
+NumberLine ScanNumberLineFieldByField(const char* p, const char* end, double (&v)[4]);
 // Any line of ASCII; `end` has the reader's read-ahead after it.
 NumberLine ScanAsciiLine(const char* p, const char* end, double (&v)[4]);
 

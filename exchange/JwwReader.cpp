@@ -260,63 +260,21 @@ void Reader::ParseLine(Fields& fields, std::span<char16_t> line) {
   ApplyLine(fields);
 }
 
-namespace {
-
-bool StartsLikeNumber(char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+';
-}
-
-}  // namespace
-
-jww::NumberLine jww::ScanAsciiLine(const char* p, const char* const end, double (&v)[4]) {
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  if (p == end) return NumberLine::kNothing;  // a line of blanks holds nothing
-  if (!StartsLikeNumber(*p)) return NumberLine::kOther;
-  return ScanNumberLine(p, end, v);
-}
-
+// A line of numbers read as it is scanned; any other line split where it lies.
 void Reader::ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  if (p == end) return;  // a line of blanks holds nothing
-  if (StartsLikeNumber(*p) && ParseNumberLine(p, end)) return;
-  ParseSplitAsciiLine(fields, line);
-}
-
-// A line of ASCII that is not all numbers, split where it lies.
-void Reader::ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line) {
+  double v[4];
+  switch (jww::ScanAsciiLine(line.data(), line.data() + line.size(), v)) {
+    case jww::NumberLine::kSegment:
+      ReadSegment(v[0], v[1], v[2], v[3]);
+      return;
+    case jww::NumberLine::kNothing:
+      return;
+    case jww::NumberLine::kOther:
+      break;
+  }
   fields.SplitInPlace(line);
   if (fields.n == 1 && fields[0].empty()) return;
   ApplyLine(fields);
-}
-
-// A line that starts like a number holds a segment when it has exactly four
-// fields, and nothing otherwise. Its plain decimals are read as they are
-// scanned; false when something else turns up (then the line is split).
-bool Reader::ParseNumberLine(const char* p, const char* const end) {
-  double v[4];
-  const jww::NumberLine line = jww::ScanNumberLine(p, end, v);
-  if (line == jww::NumberLine::kSegment) ReadSegment(v[0], v[1], v[2], v[3]);
-  return line != jww::NumberLine::kOther;
-}
-
-jww::NumberLine jww::ScanNumberLine(const char* p, const char* const end, double (&v)[4]) {
-  v[0] = v[1] = v[2] = v[3] = 0;
-  int count = 0;
-  for (;;) {
-    if (count == 4) return NumberLine::kNothing;  // a fifth field: no segment
-    const char* after = ScanDecimal(p, end, v[count]);
-    if (!after || (after < end && *after != ' ' && *after != '\t')) return NumberLine::kOther;
-    ++count;
-    p = after;
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    if (p == end) {
-      // Blanks after the last value open one more field, empty, and it counts.
-      const int n = count + (p > after ? 1 : 0);
-      return n == 4 ? NumberLine::kSegment : NumberLine::kNothing;
-    }
-  }
 }
 
 // The rows are tried in order and the first that holds is applied; a row

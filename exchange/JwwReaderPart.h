@@ -35,8 +35,6 @@ struct TJGdata::Inside<jww::Reader> {
   // it): a line of numbers read as it is scanned, any other line split
   // where it lies.
   void ParseAsciiLine(FieldsOf<char>& fields, std::span<char> line);
-  void ParseSplitAsciiLine(FieldsOf<char>& fields, std::span<char> line);
-  bool ParseNumberLine(const char* p, const char* end);
   template <class Char>
   void ApplyLine(const FieldsOf<Char>& f);
   template <class Char>

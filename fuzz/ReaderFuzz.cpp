@@ -5,15 +5,20 @@
 // ASCII are read from their bytes, split on their bytes, their numbers eight
 // digits at a time), and the same text saved in UTF-8 and in UTF-16 must
 // read to the same model as in the ANSI code page. Read in parallel, in
-// windows of one line and of a few lines, it must give the same model.
+// windows of one line and of a few lines, it must give the same model. A line
+// of numbers taken whole gives what it gives read field after field.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwLinesScan.h"
 #include "support/exchange-views/ExchangeJson.h"
 #include "tests/ExchangeProbe.h"
 
@@ -63,6 +68,30 @@ void CheckParallelReadsAlike(std::string_view bytes) {
   }
 }
 
+// Every line (between line feeds, from each of its bytes that is no blank, as
+// the reader starts) scanned as a line of numbers both ways, with digits in
+// the read-ahead after it.
+void CheckNumberLinesBothWays(std::string_view bytes) {
+  std::vector<char> line;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == bytes.npos) end = bytes.size();
+    line.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::size_t length = line.size();
+    line.resize(length + kLineReadAhead, '7');
+    for (std::size_t from = 0; from < length; ++from) {
+      if (line[from] == ' ' || line[from] == '\t') continue;
+      double whole[4], byFields[4];
+      const char* p = line.data() + from;
+      const jww::NumberLine kind = jww::ScanNumberLine(p, line.data() + length, whole);
+      Check(kind == jww::ScanNumberLineFieldByField(p, line.data() + length, byFields));
+      Check(kind != jww::NumberLine::kSegment || std::memcmp(whole, byFields, sizeof whole) == 0);
+    }
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(at.yn >= 1 && at.yn <= 15 && at.no >= 0);
   }
   Check(jg.EntNo.size() % 1000 == 0);
+  CheckNumberLinesBothWays(std::string_view(reinterpret_cast<const char*>(data), size));
   CheckReadsAsItsLines(std::string_view(reinterpret_cast<const char*>(data), size));
   CheckEveryEncodingReadsAlike(std::string_view(reinterpret_cast<const char*>(data), size));
   CheckParallelReadsAlike(std::string_view(reinterpret_cast<const char*>(data), size));

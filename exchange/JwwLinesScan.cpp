@@ -1,0 +1,163 @@
+// Lines of numbers read as they are scanned. A segment line of four short
+// decimals, the most common line of a drawing, is taken whole: the classes of
+// its bytes are found sixteen at a time, which gives every field's bounds at
+// once, and the four numbers are then read side by side. Anything that line
+// does not look like goes the general way, field after field.
+#include <bit>
+#include <cstdint>
+
+#include "common/DecimalScan.h"
+#include "common/TextLines.h"
+#include "exchange/JwwLinesScan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+bool StartsLikeNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+';
+}
+
+}  // namespace
+
+jww::NumberLine jww::ScanNumberLineFieldByField(const char* p, const char* const end,
+                                                double (&v)[4]) {
+  v[0] = v[1] = v[2] = v[3] = 0;
+  int count = 0;
+  for (;;) {
+    if (count == 4) return NumberLine::kNothing;  // a fifth field: no segment
+    const char* after = ScanDecimal(p, end, v[count]);
+    if (!after || (after < end && *after != ' ' && *after != '\t')) return NumberLine::kOther;
+    ++count;
+    p = after;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p == end) {
+      // Blanks after the last value open one more field, empty, and it counts.
+      const int n = count + (p > after ? 1 : 0);
+      return n == 4 ? NumberLine::kSegment : NumberLine::kNothing;
+    }
+  }
+}
+
+namespace {
+
+#if defined(__SSE2__)
+
+// One bit per byte of a line's first `16 * chunks` bytes: blanks, full
+// stops, minus signs, and bytes that are none of those and no digit.
+struct ByteClasses {
+  std::uint64_t blank = 0, stop = 0, minus = 0, other = 0;
+};
+
+template <int kChunks>
+void AddClasses(const char* p, ByteClasses& c) {
+  for (int k = 0; k < kChunks; ++k) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    auto bits = [k](__m128i set) {
+      return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(set))} << (16 * k);
+    };
+    const __m128i blank =
+        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\t')));
+    const __m128i stop = _mm_cmpeq_epi8(b, _mm_set1_epi8('.'));
+    const __m128i minus = _mm_cmpeq_epi8(b, _mm_set1_epi8('-'));
+    const __m128i fromZero = _mm_sub_epi8(b, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+    c.blank |= bits(blank);
+    c.stop |= bits(stop);
+    c.minus |= bits(minus);
+    c.other |= bits(_mm_or_si128(_mm_or_si128(blank, stop), _mm_or_si128(minus, digit)));
+  }
+}
+
+// The lowest set bit of a word that has one.
+unsigned LowestBit(std::uint64_t x) {
+  return static_cast<unsigned>(std::countr_zero(x | (1ull << 63)));
+}
+
+// A segment line of 9 to 64 bytes from its first field: four fields between
+// runs of blanks, nothing after the last, each an optional minus sign, digits
+// with one full stop among them, one to eight digits in all. False for any
+// other line, which the general way then reads; it gives the same numbers for
+// a line taken here.
+bool ScanShortSegment(const char* p, const char* const end, double (&v)[4]) {
+  using decimal_scan::Word;
+  const std::ptrdiff_t n = end - p;
+  if (n > 64 || n < 9) return false;
+  ByteClasses c;
+  AddClasses<3>(p, c);
+  if (n > 48) AddClasses<1>(p + 48, c);
+  const std::uint64_t inLine = ~0ull >> (64 - n);
+  const std::uint64_t blank = c.blank & inLine;
+  const std::uint64_t inField = inLine & ~blank;
+  std::uint64_t firsts = inField & ~(inField << 1);
+  std::uint64_t lasts = inField & ~(inField >> 1);
+  std::uint64_t stops = c.stop & inLine;
+  // Anything else in the line, a blank at its end, or a minus sign inside a
+  // field: the general way.
+  if ((~c.other & inLine) | (blank >> (n - 1)) | (c.minus & inLine & ~firsts)) return false;
+  // The low `k` bytes of a word (k up to 8; the rest for lines not taken).
+  static constexpr std::uint64_t kLow[16] = {
+      0,     0xFF,  0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+      ~0ull, ~0ull, ~0ull,  ~0ull,    ~0ull,      ~0ull,        ~0ull,          ~0ull};
+  // By sign and count of whole digits: 10^(8 - whole), and its negative.
+  static constexpr double kDivisors[32] = {
+      1e8,  1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,  1,  1,  1,  1,  1,  1,  1,
+      -1e8, -1e7, -1e6, -1e5, -1e4, -1e3, -1e2, -1e1, -1, -1, -1, -1, -1, -1, -1, -1};
+  unsigned bad = 0;
+  for (int k = 0; k < 4; ++k) {
+    const unsigned first = LowestBit(firsts);
+    const unsigned last = LowestBit(lasts);
+    const unsigned stop = LowestBit(stops);
+    firsts &= firsts - 1;
+    lasts &= lasts - 1;
+    stops &= stops - 1;
+    // A field starts with a minus sign, a digit or a full stop; only the
+    // sign comes before '.'.
+    const unsigned negative = static_cast<unsigned char>(p[first]) < '.';
+    const unsigned digitsFrom = first + negative;
+    const unsigned whole = stop - digitsFrom;  // wraps when the stop comes first
+    const unsigned fraction = last - stop;     // wraps when it comes after
+    const unsigned digits = last - digitsFrom;
+    // The k-th full stop lies in the k-th field (so each field holds one),
+    // and there are one to eight digits.
+    bad |= ((whole | fraction) >> 4) | ((digits - 1) >> 3);
+    // The digits with the fraction's moved up over the stop, followed by
+    // zeros: the field's digits read as eight, 10^(8 - digits) times the
+    // number they make.
+    const std::uint64_t w0 = Word(p + digitsFrom), w1 = Word(p + digitsFrom + 1);
+    const std::uint64_t joined = ((w0 ^ w1) & kLow[whole & 15]) ^ w1;
+    std::uint64_t w = (joined - 0x3030303030303030ull) & kLow[digits & 15];
+    w = w * 10 + (w >> 8);
+    constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
+    w = ((w & kPairs) * (100 + (1000000ull << 32)) +
+         ((w >> 16) & kPairs) * (1 + (10000ull << 32))) >>
+        32;
+    // That integer (below 10^8) and the power of ten (up to 10^8) are
+    // exact, so the one division gives the number rounded as the general
+    // reading does.
+    v[k] = static_cast<double>(w) / kDivisors[(negative << 4) | (whole & 15)];
+  }
+  // Four fields, no more, and four stops, no more.
+  return !(bad | firsts | lasts | stops);
+}
+
+#endif
+
+}  // namespace
+
+jww::NumberLine jww::ScanAsciiLine(const char* p, const char* const end, double (&v)[4]) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p == end) return NumberLine::kNothing;  // a line of blanks holds nothing
+  if (!StartsLikeNumber(*p)) return NumberLine::kOther;
+  return ScanNumberLine(p, end, v);
+}
+
+jww::NumberLine jww::ScanNumberLine(const char* p, const char* const end, double (&v)[4]) {
+  static_assert(kLineReadAhead >= 64, "a short segment line is read 64 bytes at a time");
+#if defined(__SSE2__)
+  if (ScanShortSegment(p, end, v)) return NumberLine::kSegment;
+#endif
+  return ScanNumberLineFieldByField(p, end, v);
+}

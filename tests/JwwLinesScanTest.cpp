@@ -1,0 +1,144 @@
+// A segment line taken whole must give what reading it field after field
+// gives: the same kind of line and the same numbers, bit for bit, whatever
+// follows the line in its buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/TextLines.h"
+#include "exchange/JwwLinesScan.h"
+
+namespace {
+
+struct Scanned {
+  jww::NumberLine kind;
+  double v[4];
+};
+
+// The line in a buffer of its own, followed by the read-ahead filled with
+// `after`, scanned from its first byte.
+Scanned Scan(const std::string& line, char after, bool fieldByField) {
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.resize(line.size() + kLineReadAhead, after);
+  Scanned s{};
+  const char* p = buffer.data();
+  s.kind = fieldByField ? jww::ScanNumberLineFieldByField(p, p + line.size(), s.v)
+                        : jww::ScanNumberLine(p, p + line.size(), s.v);
+  return s;
+}
+
+// Both ways agree on `line`, whatever follows it; returns its kind.
+jww::NumberLine ExpectSameBothWays(const std::string& line) {
+  const Scanned general = Scan(line, '\0', true);
+  for (char after : {'\0', '7', ' ', '.', '-'}) {
+    const Scanned whole = Scan(line, after, false);
+    EXPECT_EQ(whole.kind, general.kind) << '"' << line << "\" followed by '" << after << "'";
+    if (general.kind == jww::NumberLine::kSegment && whole.kind == general.kind) {
+      EXPECT_EQ(std::memcmp(whole.v, general.v, sizeof whole.v), 0) << '"' << line << '"';
+    }
+  }
+  return general.kind;
+}
+
+using jww::NumberLine;
+
+TEST(SegmentLineScan, EveryEdgeOfAShortSegmentLineReadsAsFieldByField) {
+  const struct {
+    const char* line;
+    NumberLine kind;
+  } rows[] = {
+      {"-195.14 -1915.904 -596.408 1645.433", NumberLine::kSegment},
+      {"1.5 2.5 3.5 4.5", NumberLine::kSegment},
+      {"1.5\t2.5  3.5 \t 4.5", NumberLine::kSegment},  // TABs and runs of blanks
+      // Digits in all: eight (taken whole) and nine (not), either side of the stop.
+      {"1234.5678 1.5 1.5 1.5", NumberLine::kSegment},
+      {"12345.6789 1.5 1.5 1.5", NumberLine::kSegment},
+      {"1.5 1.5 1.5 12345678.", NumberLine::kSegment},
+      {"1.5 1.5 1.5 123456789.", NumberLine::kOther},
+      {"1.5 .00000001 1.5 1.5", NumberLine::kSegment},
+      {"1.5 0.00000001 1.5 1.5", NumberLine::kSegment},
+      {"1.5 1.5 1.5 .000000001", NumberLine::kOther},
+      {"99999999. -9999.9999 .99999999 -.99999999", NumberLine::kSegment},
+      // Stops: none, at either end, alone, two in a field.
+      {"1 2.5 3.5 4.5", NumberLine::kSegment},
+      {"1.5 2.5 3.5 4", NumberLine::kSegment},
+      {".5 2. -.5 -4.", NumberLine::kSegment},
+      {"1.5 . 3.5 4.5", NumberLine::kOther},
+      {"1.5 -. 3.5 4.5", NumberLine::kOther},
+      {"1.5.5 2.5 3.5 4.5", NumberLine::kOther},
+      {"1.5 2.5 3.5 4.5.", NumberLine::kOther},
+      // Signs: minus, plus, inside a field, twice, alone.
+      {"-0.0 -1.5 -2.5 -3.5", NumberLine::kSegment},
+      {"+1.5 2.5 3.5 4.5", NumberLine::kSegment},
+      {"1.5 2-.5 3.5 4.5", NumberLine::kOther},
+      {"1.5 --2.5 3.5 4.5", NumberLine::kOther},
+      {"1.5 - 3.5 4.5", NumberLine::kOther},
+      // Fields: three, three and a blank after (an empty fourth), four and a
+      // blank after (an empty fifth), five.
+      {"1.5 2.5 3.5", NumberLine::kNothing},
+      {"1.5 2.5 3.5 ", NumberLine::kSegment},
+      {"1.5 2.5 3.5 4.5 ", NumberLine::kNothing},
+      {"1.5 2.5 3.5 4.5 5.5", NumberLine::kNothing},
+      // Anything else in a field.
+      {"1.5 2.5 3.5 4.5x", NumberLine::kOther},
+      {"1.5 2.5 3.5 1e5", NumberLine::kOther},
+      {"1.5 2.5 3.5 4.5\x01", NumberLine::kOther},
+      {"1.5 2.5 3.5 4.5\xc3\xa9", NumberLine::kOther},
+      {"1.5 2.5 3.5 4/5", NumberLine::kOther},
+      {"1.5 2.5 3.5 4:5", NumberLine::kOther},
+      // Length: 7, 8 and 9 bytes.
+      {"1 2 3 4", NumberLine::kSegment},
+      {"1. 2 3 4", NumberLine::kSegment},
+      {"1.5 2 3 4", NumberLine::kSegment},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(ExpectSameBothWays(row.line), row.kind) << '"' << row.line << '"';
+}
+
+TEST(SegmentLineScan, LinesEndingEitherSideOfEachSixteenBytesAndOfSixtyFour) {
+  // The last field ends at byte `length`, after a run of blanks that makes
+  // up the length: four fields are a segment, a fifth makes none.
+  for (int length : {31, 32, 33, 47, 48, 49, 50, 63, 64, 65, 66}) {
+    const std::string head = "1.5 2222.222 3.5";
+    const std::string last = "-4444.444";
+    const std::string segment =
+        head + std::string(static_cast<std::size_t>(length) - head.size() - last.size(), ' ') +
+        last;
+    EXPECT_EQ(ExpectSameBothWays(segment), NumberLine::kSegment) << length;
+    const std::string five =
+        head + " 4.5" + std::string(static_cast<std::size_t>(length) - head.size() - 5, ' ') + "5";
+    EXPECT_EQ(ExpectSameBothWays(five), NumberLine::kNothing) << length;
+  }
+  // The fourth field across the 48th byte.
+  EXPECT_EQ(ExpectSameBothWays("1111.111 2222.222 3333.333" + std::string(18, ' ') + "4444.4444"),
+            NumberLine::kSegment);
+}
+
+TEST(SegmentLineScan, RandomLinesOfNumberLikeFieldsReadAsFieldByField) {
+  // Fields made of the bytes a segment line is made of, and a few others,
+  // in every shape: each line read both ways must agree.
+  std::mt19937 random(20261231);
+  const std::string pieces[] = {"-", "+", ".", "0", "1", "5", "9", "12", "345", "6789", "x", "e"};
+  int segments = 0;
+  for (int k = 0; k < 200000; ++k) {
+    std::string line;
+    const int fields = 1 + static_cast<int>(random() % 6);
+    for (int f = 0; f < fields; ++f) {
+      if (f) line += random() % 5 ? " " : random() % 2 ? "\t" : "   ";
+      const int parts = 1 + static_cast<int>(random() % 5);
+      for (int part = 0; part < parts; ++part) {
+        const auto pick = random() % 40;
+        line += pick < 12 ? pieces[pick] : pick < 30 ? pieces[3 + pick % 7] : pick < 36 ? "." : "-";
+      }
+    }
+    if (random() % 20 == 0) line += ' ';
+    segments += ExpectSameBothWays(line) == NumberLine::kSegment;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(segments, 1000);  // the shapes reach the whole-line path often
+}
+
+}  // namespace
