@@ -28,7 +28,8 @@ class FieldsOf {
   void Split(View line);
   // The same, written over the line itself (the fields never take more
   // room than the line): no copy of a long line is made. A line of bytes
-  // comes with kDecimalReadAhead readable bytes after it, for R.
+  // comes with kLineReadAhead readable bytes after it (a short line is read
+  // whole, and R reads ahead).
   void SplitInPlace(std::span<Char> line);
 
   int n = 0;  // the number of the last field reached, plus one
@@ -62,6 +63,7 @@ class FieldsOf {
  private:
   // `out` may be the line's own storage: it never runs ahead of the reading.
   void SplitInto(View line, Char* out);
+  bool SplitShortInPlace(std::span<Char> line);
   std::basic_string<Char> buffer_;
   const double* numbers_ = nullptr;  // R of every field, when adopted
   bool firstUnsplit_ = false;

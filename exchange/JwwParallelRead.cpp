@@ -84,12 +84,14 @@ class Recorder : public LineSink {
         break;
     }
     // A line of a wide file comes narrowed into a buffer of the moment: it
-    // is split over a copy of its own, with the read-ahead after it.
+    // is split over a copy of its own. The copies follow one another, with
+    // the read-ahead after the last.
     if (line.data() < window_.data() ||
         line.data() + line.size() > window_.data() + window_.size()) {
+      if (!piece_.narrowed.empty()) piece_.narrowed.resize(piece_.narrowed.size() - kLineReadAhead);
       const std::size_t at = piece_.narrowed.size();
       piece_.narrowed.append(line.data(), line.size());
-      piece_.narrowed.append(kDecimalReadAhead, '\0');
+      piece_.narrowed.append(kLineReadAhead, '\0');
       ascii_.SplitInPlace(std::span<char>(piece_.narrowed.data() + at, line.size()));
       Keep(ascii_, Piece::kNarrowedFields, piece_.narrowed.data());
       return true;
