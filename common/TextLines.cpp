@@ -189,6 +189,57 @@ class Narrowed {
   std::string room_;
 };
 
+// Each line of the bytes [begin, end) in turn, with whether it is all ASCII:
+// lines end at CR, LF or CR LF, and the last may have no end. With SSE2 the
+// line ends and the bytes from 0x80 of 64 bytes at a time are found as bit
+// masks, reading ahead of `end`, and the lines are taken from the masks.
+template <class Visit>
+void ForEachByteLine(char* const begin, char* const end, Visit visit) {
+  char* lineStart = begin;
+#if defined(__SSE2__)
+  bool high = false;  // a byte from 0x80 in the open line before this window
+  for (char* base = begin; base < end; base += 64) {
+    std::uint64_t ends = 0, highs = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 16 * k));
+      ends |= std::uint64_t{EndsIn(chunk, base)} << (16 * k);
+      highs |= std::uint64_t{HighIn(chunk, base)} << (16 * k);
+    }
+    if (end - base < 64) {
+      const std::uint64_t inBytes = (1ull << (end - base)) - 1;
+      ends &= inBytes;
+      highs &= inBytes;
+    }
+    while (ends) {
+      const int at = std::countr_zero(ends);
+      ends &= ends - 1;
+      char* const lineEnd = base + at;
+      if (lineEnd < lineStart) continue;  // the LF of a CR LF
+      const std::ptrdiff_t from = lineStart - base;
+      std::uint64_t inLine = (1ull << at) - 1;
+      if (from > 0) inLine &= ~((1ull << from) - 1);
+      visit(lineStart, lineEnd, !high && !(highs & inLine));
+      lineStart = lineEnd + 1;
+      if (*lineEnd == '\r' && lineStart < end && *lineStart == '\n') ++lineStart;
+      high = false;
+    }
+    // The rest of the window belongs to the open line.
+    const std::ptrdiff_t from = lineStart - base;
+    if (from < 64) high |= (from > 0 ? highs >> from : highs) != 0;
+  }
+  if (lineStart < end) visit(lineStart, end, !high);
+#else
+  while (lineStart < end) {
+    bool ascii;
+    char* const lineEnd = LineEnd(lineStart, end, ascii);
+    visit(lineStart, lineEnd, ascii);
+    if (lineEnd == end) break;
+    lineStart = lineEnd + 1;
+    if (*lineEnd == '\r' && lineStart < end && *lineStart == '\n') ++lineStart;
+  }
+#endif
+}
+
 // Hands the complete lines of `bytes` to the sink: each line of ASCII as its
 // bytes (where it lies, or narrowed from UTF-16), each other line decoded;
 // runs of other lines are decoded together.
@@ -216,8 +267,6 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
       sink.Take(std::span<char16_t>(base + (line.data() - text.data()), line.size()));
     });
   };
-  char* p = bytes.data();
-  char* const end = p + bytes.size();
   const char* runStart = nullptr;  // the first of the other lines not yet decoded
   const char* runEnd = nullptr;
   auto flushRun = [&] {
@@ -226,26 +275,23 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
     runStart = nullptr;
     takeDecoded(text);
   };
-  while (p < end) {
-    bool ascii;
-    char* const lineEnd = LineEnd(p, end, ascii);
-    if (!ascii) {
-      if (!runStart) runStart = p;
-      runEnd = lineEnd;
-    } else {
-      flushRun();
-      const std::span<char> line(p, static_cast<std::size_t>(lineEnd - p));
-      if (!sink.TakeAscii(line)) {
-        if (widened.size() < line.size()) widened.resize(line.size());
-        for (std::size_t k = 0; k < line.size(); ++k)
-          widened[k] = static_cast<char16_t>(static_cast<unsigned char>(line[k]));
-        sink.Take(std::span<char16_t>(widened.data(), line.size()));
-      }
-    }
-    if (lineEnd == end) break;
-    p = lineEnd + 1;
-    if (*lineEnd == '\r' && p < end && *p == '\n') ++p;
-  }
+  ForEachByteLine(bytes.data(), bytes.data() + bytes.size(),
+                  [&](char* const lineStart, char* const lineEnd, bool ascii) {
+                    if (!ascii) {
+                      if (!runStart) runStart = lineStart;
+                      runEnd = lineEnd;
+                      return;
+                    }
+                    flushRun();
+                    const std::span<char> line(lineStart,
+                                               static_cast<std::size_t>(lineEnd - lineStart));
+                    if (!sink.TakeAscii(line)) {
+                      if (widened.size() < line.size()) widened.resize(line.size());
+                      for (std::size_t k = 0; k < line.size(); ++k)
+                        widened[k] = static_cast<char16_t>(static_cast<unsigned char>(line[k]));
+                      sink.Take(std::span<char16_t>(widened.data(), line.size()));
+                    }
+                  });
   flushRun();
 }
 

@@ -40,10 +40,23 @@ class FieldsOf {
   double R(int k) const {
     if (numbers_ && k >= 0 && k < n) return numbers_[k];
     const View f = (*this)[k];
-    if constexpr (sizeof(Char) == 1)
-      return f.empty() ? 0 : ToFloatReadAhead(f.data(), f.data() + f.size());
-    else
+    if (f.empty()) return 0;
+    if constexpr (sizeof(Char) == 1) {
+      return ToFloatReadAhead(f.data(), f.data() + f.size());
+    } else {
+      // A short field of ASCII is read from its bytes, as a line of bytes is.
+      constexpr std::size_t kShort = 24;
+      if (f.size() <= kShort) {
+        char bytes[kShort + kDecimalReadAhead] = {};
+        char16_t any = 0;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+          bytes[i] = static_cast<char>(f[i]);
+          any |= f[i];
+        }
+        if (any < 0x80) return ToFloatReadAhead(bytes, bytes + f.size());
+      }
       return ToFloat(f);
+    }
   }
   std::int32_t I(int k) const { return ToInt((*this)[k]); }
   // Whether field 0 may hold an equals sign (and so "file="): only when

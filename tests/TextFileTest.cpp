@@ -225,4 +225,53 @@ TEST(TextFile, BlockwiseReadingKeepsEveryLine) {
   }
 }
 
+// Lines of every length over several 64-byte stretches, each with its own
+// line end (CR, LF or CR LF, so that a CR LF falls across every boundary),
+// some with a character from U+0080 at their start, middle or end: each
+// line comes whole, and comes as bytes exactly when it is all ASCII.
+TEST(TextFile, LinesOfBytesComeWholeAndAsciiWhereverTheirEndsFall) {
+  class Recorder : public LineSink {
+   public:
+    bool TakeAscii(std::span<char> line) override {
+      lines.emplace_back(line.begin(), line.end());
+      ascii.push_back(true);
+      return true;
+    }
+    void Take(std::span<char16_t> line) override {
+      lines.emplace_back(line.begin(), line.end());
+      ascii.push_back(false);
+    }
+    void Progress(long long, long long) override {}
+    std::vector<std::u16string> lines;
+    std::vector<bool> ascii;
+  };
+  std::vector<std::u16string> lines;
+  std::vector<bool> ascii;
+  std::u16string text;
+  const char16_t* const ends[] = {u"\r\n", u"\n", u"\r"};
+  for (int length = 0; length < 150; ++length) {
+    std::u16string line;
+    for (int k = 0; k < length; ++k) line += static_cast<char16_t>(u'a' + k % 26);
+    const int where = length % 4;  // none, first, middle, last
+    if (length > 0 && where > 0)
+      line[where == 1   ? 0
+           : where == 2 ? static_cast<std::size_t>(length / 2)
+                        : static_cast<std::size_t>(length - 1)] = u'é';
+    lines.push_back(line);
+    ascii.push_back(length == 0 || where == 0);
+    text += line + ends[length % 3];
+  }
+  text += u"no end";
+  lines.push_back(u"no end");
+  ascii.push_back(true);
+  TextEncoding detected;
+  Recorder read;
+  ForEachLineOfBytes(EncodeText(text, TextEncoding::Utf8), detected, read);
+  ASSERT_EQ(read.lines.size(), lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ(Narrow(read.lines[k]), Narrow(lines[k])) << k;
+    EXPECT_EQ(read.ascii[k], ascii[k]) << k;
+  }
+}
+
 }  // namespace
