@@ -39,6 +39,23 @@ const Char* PlainRunEnd(const Char* p, const Char* const end) {
                                  zeroByte(w ^ (kOnes * '='));
       if (stop) return p + (std::countr_zero(stop) >> 3);
     }
+  } else {
+#if defined(__SSE2__)
+    // Eight units at a time: plain are those above a blank and below 0x8000
+    // (signed, positive), or from 0x8000 up to the surrogates (signed, below
+    // 0xD800 - 0x10000), but for a double quote or an equals sign.
+    for (; end - p >= 8; p += 8) {
+      const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i inRange =
+          _mm_or_si128(_mm_cmpgt_epi16(u, _mm_set1_epi16(0x20)),
+                       _mm_cmplt_epi16(u, _mm_set1_epi16(static_cast<short>(0xD800 - 0x10000))));
+      const __m128i stop = _mm_or_si128(_mm_cmpeq_epi16(u, _mm_set1_epi16('"')),
+                                        _mm_cmpeq_epi16(u, _mm_set1_epi16('=')));
+      const unsigned plain =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(stop, inRange)));
+      if (plain != 0xFFFFu) return p + (std::countr_zero(~plain) >> 1);
+    }
+#endif
   }
   while (p < end && Plain(*p)) ++p;
   return p;

@@ -862,6 +862,14 @@ T& GrowAppend(std::vector<T>& array, std::int32_t& count) {
   return array[static_cast<std::size_t>(count) - 1];
 }
 
+inline void TJGdata::AddEntNo(std::int32_t yn, std::int32_t no) {
+  GrowAppend(EntNo, EntN) = {yn, no};
+}
+
+inline void TJGdata::GetWorkAttr(TJwwEntAttr& att) const {
+  att = {w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr};
+}
+
 template <class T>
 T& TJGdata::AddRecord(std::int32_t kind, std::vector<T>& array, std::int32_t& count) {
   AddEntNo(kind, count);

@@ -140,14 +140,6 @@ void TJGdata::S_Init() {
   w_SlCol = 0;
 }
 
-void TJGdata::AddEntNo(std::int32_t yn, std::int32_t no) {
-  GrowAppend(EntNo, EntN) = {yn, no};
-}
-
-void TJGdata::GetWorkAttr(TJwwEntAttr& att) const {
-  att = {w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr};
-}
-
 std::int32_t TJGdata::NormCol(std::int32_t col) const {
   if (col <= 0) return CurCol;
   if (col <= 9) return col;
