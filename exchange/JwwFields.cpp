@@ -83,45 +83,110 @@ void jww::FieldsOf<Char>::SplitInPlace(std::span<Char> line) {
 }
 
 #if defined(__SSE2__)
-// A line of bytes of up to 64 with no double quote, equals sign or control
-// character other than TAB: its fields are the runs of what is no blank, as
-// they lie, found from the line's blanks sixteen bytes at a time. False for
-// any other line.
+namespace {
+
+// One bit per byte of up to 128 bytes, in two words.
+struct ByteBits {
+  std::uint64_t word[2] = {};
+  bool Has(std::size_t k) const { return (word[k >> 6] >> (k & 63)) & 1; }
+  bool Any() const { return (word[0] | word[1]) != 0; }
+  std::size_t Lowest() const {
+    return word[0] ? std::countr_zero(word[0]) : 64 + std::countr_zero(word[1]);
+  }
+  // The bits below `k` (up to 128).
+  static ByteBits Below(std::size_t k) {
+    ByteBits b;
+    b.word[0] = k >= 64 ? ~0ull : (1ull << k) - 1;
+    b.word[1] = k <= 64 ? 0 : k >= 128 ? ~0ull : (1ull << (k - 64)) - 1;
+    return b;
+  }
+  ByteBits operator&(const ByteBits& o) const {
+    return {{word[0] & o.word[0], word[1] & o.word[1]}};
+  }
+  ByteBits operator~() const { return {{~word[0], ~word[1]}}; }
+};
+
+// Blanks (space, TAB), bytes that stop splitting or are dropped there (double
+// quote, equals sign, control characters but TAB), and every byte below 0x20.
+struct SplitClasses {
+  ByteBits blank, special, control;
+};
+
+SplitClasses SplitClassesOf(const char* p, int words) {
+  SplitClasses c;
+  for (int w = 0; w < words; ++w) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64 * w + 16 * k));
+      const __m128i tab = _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'));
+      const __m128i control =
+          _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+      const __m128i special = _mm_or_si128(_mm_andnot_si128(tab, control),
+                                           _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')),
+                                                        _mm_cmpeq_epi8(b, _mm_set1_epi8('='))));
+      const __m128i blank = _mm_or_si128(tab, _mm_cmpeq_epi8(b, _mm_set1_epi8(' ')));
+      auto bits = [k](__m128i set) {
+        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(set))} << (16 * k);
+      };
+      c.blank.word[w] |= bits(blank);
+      c.special.word[w] |= bits(special);
+      c.control.word[w] |= bits(control);
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+// A line of bytes of up to 128 split from the classes of its bytes, found
+// sixteen at a time: before any double quote, equals sign or control
+// character but TAB, its fields are the runs of what is no blank, as they
+// lie. A double quote that opens a field after another ends splitting, and
+// the rest of the line, when it holds no control character, is the last
+// field, where it lies. False for any other line.
 template <class Char>
 bool jww::FieldsOf<Char>::SplitShortInPlace(std::span<Char> line) {
   static_assert(sizeof(Char) == 1, "a line of bytes");
   const std::size_t size = line.size();
-  if (size == 0 || size > 64) return false;
+  if (size == 0 || size > 128) return false;
   const Char* const p = line.data();
-  std::uint64_t blank = 0, stops = 0;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const __m128i tab = _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'));
-    const __m128i control =
-        _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-    const __m128i stop = _mm_or_si128(
-        _mm_andnot_si128(tab, control),
-        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('='))));
-    const unsigned blanks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(tab, _mm_cmpeq_epi8(b, _mm_set1_epi8(' ')))));
-    blank |= std::uint64_t{blanks} << (16 * k);
-    stops |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(stop))} << (16 * k);
+  const SplitClasses c = SplitClassesOf(p, size > 64 ? 2 : 1);
+  ByteBits inLine = ByteBits::Below(size);
+  std::size_t splitEnd = size;  // where splitting ends
+  const ByteBits special = c.special & inLine;
+  if (special.Any()) {
+    const std::size_t quote = special.Lowest();
+    if (p[quote] != '"' || quote == 0 || !c.blank.Has(quote - 1) ||
+        (c.control & inLine & ~ByteBits::Below(quote + 1)).Any())
+      return false;
+    splitEnd = quote;
+    inLine = ByteBits::Below(quote);
   }
-  const std::uint64_t inLine = ~0ull >> (64 - size);
-  if (stops & inLine) return false;
-  const std::uint64_t inField = inLine & ~blank;
-  std::uint64_t firsts = inField & ~(inField << 1);
-  std::uint64_t lasts = inField & ~(inField >> 1);
-  int count = 0;
-  for (; firsts; ++count) {
-    start_[static_cast<std::size_t>(count)] = p + std::countr_zero(firsts);
-    end_[static_cast<std::size_t>(count)] = p + std::countr_zero(lasts) + 1;
-    firsts &= firsts - 1;
-    lasts &= lasts - 1;
+  int count = 0, ended = 0;
+  std::uint64_t carry = 0;  // whether the last byte of the word before is in a field
+  for (int w = 0; w < 2; ++w) {
+    const std::uint64_t inField = inLine.word[w] & ~c.blank.word[w];
+    const std::uint64_t next = w == 0 ? inLine.word[1] & ~c.blank.word[1] : 0;
+    std::uint64_t firsts = inField & ~((inField << 1) | carry);
+    std::uint64_t lasts = inField & ~((inField >> 1) | (next << 63));
+    const Char* const base = p + 64 * w;
+    for (; firsts; ++count) {
+      start_[static_cast<std::size_t>(count)] = base + std::countr_zero(firsts);
+      firsts &= firsts - 1;
+    }
+    for (; lasts; ++ended) {
+      end_[static_cast<std::size_t>(ended)] = base + std::countr_zero(lasts) + 1;
+      lasts &= lasts - 1;
+    }
+    carry = inField >> 63;
   }
-  // Blanks at the end open one more field, empty; a line of blanks holds
-  // one empty field.
-  if ((blank >> (size - 1)) & 1) {
+  if (splitEnd < size) {
+    if (count == 0) return false;  // the quote opens the first field
+    start_[static_cast<std::size_t>(count)] = p + splitEnd + 1;
+    end_[static_cast<std::size_t>(count)] = p + size;
+    ++count;
+  } else if (c.blank.Has(size - 1)) {
+    // Blanks at the end open one more field, empty; a line of blanks holds
+    // one empty field.
     start_[static_cast<std::size_t>(count)] = end_[static_cast<std::size_t>(count)] = p + size;
     ++count;
   }

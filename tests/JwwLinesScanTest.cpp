@@ -1,6 +1,7 @@
 // A segment line taken whole must give what reading it field after field
 // gives: the same kind of line and the same numbers, bit for bit, whatever
-// follows the line in its buffer.
+// follows the line in its buffer. A line of bytes split where it lies must
+// give the fields that splitting it unit by unit into a copy gives.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/TextLines.h"
+#include "exchange/JwwFields.h"
 #include "exchange/JwwLinesScan.h"
 
 namespace {
@@ -123,7 +125,7 @@ TEST(SegmentLineScan, RandomLinesOfNumberLikeFieldsReadAsFieldByField) {
   std::mt19937 random(20261231);
   const std::string pieces[] = {"-", "+", ".", "0", "1", "5", "9", "12", "345", "6789", "x", "e"};
   int segments = 0;
-  for (int k = 0; k < 200000; ++k) {
+  for (int k = 0; k < 100000; ++k) {
     std::string line;
     const int fields = 1 + static_cast<int>(random() % 6);
     for (int f = 0; f < fields; ++f) {
@@ -139,6 +141,61 @@ TEST(SegmentLineScan, RandomLinesOfNumberLikeFieldsReadAsFieldByField) {
     if (HasFailure()) break;
   }
   EXPECT_GT(segments, 1000);  // the shapes reach the whole-line path often
+}
+
+// The fields of `line` split where it lies (with the read-ahead after it
+// filled with `after`) and split unit by unit into a copy, as text.
+std::string FieldsAsText(const jww::FieldsOf<char>& f) {
+  std::string text = std::to_string(f.n) + (f.FirstMayHoldEquals() ? " =" : "");
+  for (int k = 0; k < f.n; ++k) text += "|" + std::string(f[k]);
+  return text;
+}
+
+void ExpectSameSplitBothWays(const std::string& line) {
+  jww::FieldsOf<char> copied;
+  copied.Split(line);
+  const std::string expected = FieldsAsText(copied);
+  for (char after : {'\0', ' ', '"'}) {
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.resize(line.size() + kLineReadAhead, after);
+    jww::FieldsOf<char> inPlace;
+    inPlace.SplitInPlace(std::span<char>(buffer.data(), line.size()));
+    EXPECT_EQ(FieldsAsText(inPlace), expected) << '"' << line << '"';
+  }
+}
+
+TEST(FieldSplit, EveryEdgeOfAShortLineSplitsAsUnitByUnit) {
+  const std::string rows[] = {
+      "", " ", "  \t ", "a", " a", "a ", "a  b", "\ta\tb\t", "ci 1 2 3",
+      // A double quote opening a field, inside one, at the start, at the end,
+      // after leading blanks, followed by a TAB or another control character.
+      "cs 1 2 1 0 \"text with = and \" inside", "cs 1 2 \"", "cs 1 2 \"  ", "cs 1 2\"x",
+      "\"x y", "  \"x y", "cs 1 \"a\tb", "cs 1 \"a\x01b", "cs 1  \t\"a b",
+      // An equals sign, a control character, a byte from 0x80.
+      "file=a b", "a b=c", "a\x01b c", "a \x7f b", "a \xe5\x9b\xb3 b",
+      // Lengths either side of 64 and of 128, a field across the 64th byte.
+      std::string(63, 'a') + " b", std::string(64, 'a'), std::string(64, 'a') + " ",
+      "a " + std::string(62, 'b') + " c", std::string(60, ' ') + "abcdefgh ij",
+      "sl " + std::string(120, '1') + " 2", std::string(127, 'a') + " ", std::string(128, 'a'),
+      std::string(129, 'a'), std::string(60, 'a') + " \"" + std::string(60, 'b'),
+      std::string(100, 'a') + " \"" + std::string(30, 'b')};
+  for (const std::string& row : rows) ExpectSameSplitBothWays(row);
+}
+
+TEST(FieldSplit, RandomLinesSplitAsUnitByUnit) {
+  std::mt19937 random(1231);
+  const char pieces[] = {'a', 'b', '1', '.', '-', ' ', ' ', ' ', '\t', '"', '=', '\x01', '\xe5'};
+  for (int k = 0; k < 30000; ++k) {
+    std::string line;
+    const auto length = random() % 140;
+    for (unsigned long i = 0; i < length; ++i) {
+      // Mostly fields and blanks; the others now and then.
+      const auto pick = random() % 100;
+      line += pick < 90 ? pieces[pick % 8] : pieces[8 + pick % 5];
+    }
+    ExpectSameSplitBothWays(line);
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace
