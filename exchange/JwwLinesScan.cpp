@@ -13,6 +13,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Processors with AVX2 and BMI2 take a segment line 32 bytes at a time and
+// read its four numbers side by side; the choice is made as the program
+// starts.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TOLVAR_WIDE_SEGMENT_SCAN 1
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -71,6 +78,15 @@ void AddClasses(const char* p, ByteClasses& c) {
   }
 }
 
+// The low `k` bytes of a word (k up to 8; the rest for lines not taken).
+constexpr std::uint64_t kLow[16] = {
+    0,     0xFF,  0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+    ~0ull, ~0ull, ~0ull,  ~0ull,    ~0ull,      ~0ull,        ~0ull,          ~0ull};
+// By sign and count of whole digits: 10^(8 - whole), and its negative.
+constexpr double kDivisors[32] = {1e8,  1e7,  1e6, 1e5, 1e4, 1e3,  1e2,  1e1,  1,    1,    1,
+                                  1,    1,    1,   1,   1,   -1e8, -1e7, -1e6, -1e5, -1e4, -1e3,
+                                  -1e2, -1e1, -1,  -1,  -1,  -1,   -1,   -1,   -1,   -1};
+
 // The lowest set bit of a word that has one.
 unsigned LowestBit(std::uint64_t x) {
   return static_cast<unsigned>(std::countr_zero(x | (1ull << 63)));
@@ -97,14 +113,6 @@ bool ScanShortSegment(const char* p, const char* const end, double (&v)[4]) {
   // Anything else in the line, a blank at its end, or a minus sign inside a
   // field: the general way.
   if ((~c.other & inLine) | (blank >> (n - 1)) | (c.minus & inLine & ~firsts)) return false;
-  // The low `k` bytes of a word (k up to 8; the rest for lines not taken).
-  static constexpr std::uint64_t kLow[16] = {
-      0,     0xFF,  0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
-      ~0ull, ~0ull, ~0ull,  ~0ull,    ~0ull,      ~0ull,        ~0ull,          ~0ull};
-  // By sign and count of whole digits: 10^(8 - whole), and its negative.
-  static constexpr double kDivisors[32] = {
-      1e8,  1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,  1,  1,  1,  1,  1,  1,  1,
-      -1e8, -1e7, -1e6, -1e5, -1e4, -1e3, -1e2, -1e1, -1, -1, -1, -1, -1, -1, -1, -1};
   unsigned bad = 0;
   for (int k = 0; k < 4; ++k) {
     const unsigned first = LowestBit(firsts);
@@ -145,6 +153,85 @@ bool ScanShortSegment(const char* p, const char* const end, double (&v)[4]) {
 
 #endif
 
+#if TOLVAR_WIDE_SEGMENT_SCAN
+
+// The same line, the same checks and the same numbers, with AVX2 and BMI2:
+// the classes of 32 bytes at a time; each field's digits, joined over its
+// stop, put in one lane of a register, and the four read side by side
+// (pairs, fours, eights of digits) and divided at once.
+__attribute__((target("avx2,bmi,bmi2"))) bool ScanShortSegmentWide(const char* p,
+                                                                   const char* const end,
+                                                                   double (&v)[4]) {
+  using decimal_scan::Word;
+  const std::ptrdiff_t n = end - p;
+  if (n > 64 || n < 9) return false;
+  std::uint64_t blanks = 0, stops = 0, minus = 0, known = 0;
+  for (int k = 0; k < 2; ++k) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(' ')),
+                                          _mm256_cmpeq_epi8(b, _mm256_set1_epi8('\t')));
+    const __m256i stop = _mm256_cmpeq_epi8(b, _mm256_set1_epi8('.'));
+    const __m256i sign = _mm256_cmpeq_epi8(b, _mm256_set1_epi8('-'));
+    const __m256i fromZero = _mm256_sub_epi8(b, _mm256_set1_epi8('0'));
+    const __m256i digit =
+        _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, _mm256_set1_epi8(9)), fromZero);
+    // (A lambda would not share the function's instruction set.)
+    const int at = 32 * k;
+    blanks |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(blank))} << at;
+    stops |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(stop))} << at;
+    minus |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(sign))} << at;
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(blank, stop), _mm256_or_si256(sign, digit));
+    known |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(any))} << at;
+  }
+  const std::uint64_t inLine = ~0ull >> (64 - n);
+  const std::uint64_t blank = blanks & inLine;
+  const std::uint64_t inField = inLine & ~blank;
+  std::uint64_t firsts = inField & ~(inField << 1);
+  std::uint64_t lasts = inField & ~(inField >> 1);
+  stops &= inLine;
+  if ((~known & inLine) | (blank >> (n - 1)) | (minus & inLine & ~firsts)) return false;
+  std::uint64_t joined[4];
+  alignas(32) double divisors[4];
+  unsigned bad = 0;
+  for (int k = 0; k < 4; ++k) {
+    const unsigned first = LowestBit(firsts);
+    const unsigned last = LowestBit(lasts);
+    const unsigned stop = LowestBit(stops);
+    firsts &= firsts - 1;
+    lasts &= lasts - 1;
+    stops &= stops - 1;
+    const unsigned negative = (minus >> first) & 1;
+    const unsigned digitsFrom = first + negative;
+    const unsigned whole = stop - digitsFrom;
+    const unsigned fraction = last - stop;
+    const unsigned digits = last - digitsFrom;
+    bad |= ((whole | fraction) >> 4) | ((digits - 1) >> 3);
+    const std::uint64_t w0 = Word(p + digitsFrom), w1 = Word(p + digitsFrom + 1);
+    // The digits' values, the bytes past them cleared.
+    joined[k] = ((((w0 ^ w1) & kLow[whole & 15]) ^ w1) - 0x3030303030303030ull) & kLow[digits & 15];
+    divisors[k] = kDivisors[(negative << 4) | (whole & 15)];
+  }
+  __m256i x =
+      _mm256_setr_epi64x(static_cast<long long>(joined[0]), static_cast<long long>(joined[1]),
+                         static_cast<long long>(joined[2]), static_cast<long long>(joined[3]));
+  // Byte 0 is each lane's first digit: pairs, then fours, then eights.
+  x = _mm256_maddubs_epi16(x, _mm256_set1_epi16(0x010A));
+  x = _mm256_madd_epi16(x, _mm256_set1_epi32(0x00010064));
+  x = _mm256_add_epi64(_mm256_mul_epu32(x, _mm256_set1_epi64x(10000)), _mm256_srli_epi64(x, 32));
+  // Each lane's value, below 10^8, in the four low 32-bit places.
+  const __m128i values = _mm256_castsi256_si128(
+      _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+  _mm256_storeu_pd(v, _mm256_div_pd(_mm256_cvtepi32_pd(values), _mm256_load_pd(divisors)));
+  return !(bad | firsts | lasts | stops);
+}
+
+const bool kWideSegmentScan = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+}();
+
+#endif
+
 }  // namespace
 
 jww::NumberLine jww::ScanAsciiLine(const char* p, const char* const end, double (&v)[4]) {
@@ -156,8 +243,26 @@ jww::NumberLine jww::ScanAsciiLine(const char* p, const char* const end, double 
 
 jww::NumberLine jww::ScanNumberLine(const char* p, const char* const end, double (&v)[4]) {
   static_assert(kLineReadAhead >= 64, "a short segment line is read 64 bytes at a time");
+#if TOLVAR_WIDE_SEGMENT_SCAN
+  if (kWideSegmentScan) {
+    if (ScanShortSegmentWide(p, end, v)) return NumberLine::kSegment;
+    return ScanNumberLineFieldByField(p, end, v);
+  }
+#endif
+  return ScanNumberLineBaseline(p, end, v);
+}
+
+jww::NumberLine jww::ScanNumberLineBaseline(const char* p, const char* const end, double (&v)[4]) {
 #if defined(__SSE2__)
   if (ScanShortSegment(p, end, v)) return NumberLine::kSegment;
 #endif
   return ScanNumberLineFieldByField(p, end, v);
+}
+
+bool jww::WideSegmentScanInUse() {
+#if TOLVAR_WIDE_SEGMENT_SCAN
+  return kWideSegmentScan;
+#else
+  return false;
+#endif
 }

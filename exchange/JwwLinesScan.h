@@ -18,6 +18,10 @@ enum class NumberLine {
 NumberLine ScanNumberLine(const char* p, const char* end, double (&v)[4]);
 // The same, field after field: what taking a line whole must agree with.
 NumberLine ScanNumberLineFieldByField(const char* p, const char* end, double (&v)[4]);
+// The same with the whole-line path every x86-64 processor has, whichever
+// ScanNumberLine uses; and whether it uses the one for AVX2 and BMI2.
+NumberLine ScanNumberLineBaseline(const char* p, const char* end, double (&v)[4]);
+bool WideSegmentScanInUse();
 // Any line of ASCII; `end` has the reader's read-ahead after it.
 NumberLine ScanAsciiLine(const char* p, const char* end, double (&v)[4]);
 

@@ -87,6 +87,8 @@ void CheckNumberLinesBothWays(std::string_view bytes) {
       const jww::NumberLine kind = jww::ScanNumberLine(p, line.data() + length, whole);
       Check(kind == jww::ScanNumberLineFieldByField(p, line.data() + length, byFields));
       Check(kind != jww::NumberLine::kSegment || std::memcmp(whole, byFields, sizeof whole) == 0);
+      Check(kind == jww::ScanNumberLineBaseline(p, line.data() + length, whole));
+      Check(kind != jww::NumberLine::kSegment || std::memcmp(whole, byFields, sizeof whole) == 0);
     }
     at = end + 1;
   }
