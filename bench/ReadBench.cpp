@@ -122,22 +122,16 @@ double TimeBaseline(const Tokens& t) {
   return best;
 }
 
-// The floors read into one buffer kept from run to run: its pages are in
+// The floors read into buffers kept from run to run: their pages are in
 // memory already, so no floor pays for faults (the strongest floor).
 std::string& FloorBuffer() {
   static std::string bytes;
   return bytes;
 }
 
-// The floor any reader of this format pays: the file's bytes read, split
-// into lines and blank-separated fields, every numeric field converted by
-// std::from_chars; the sum keeps the work from being optimised away.
-double TimeFloor(const Sample& s, double& sum) {
-  const auto start = std::chrono::steady_clock::now();
-  std::string& bytes = FloorBuffer();
-  platform::Native().files->ReadAll(s.path, bytes);
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
+// The complete lines of [p, end) split into blank-separated fields, every
+// numeric field converted by std::from_chars into the sum.
+void ParseFloorLines(const char* p, const char* const end, double& sum) {
   while (p < end) {
     const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (!lineEnd) lineEnd = end;
@@ -156,6 +150,49 @@ double TimeFloor(const Sample& s, double& sum) {
     }
     p = lineEnd + 1;
   }
+}
+
+// The floor any reader of this format pays: the file's bytes read, split
+// into lines and blank-separated fields, every numeric field converted by
+// std::from_chars; the sum keeps the work from being optimised away.
+double TimeFloor(const Sample& s, double& sum) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string& bytes = FloorBuffer();
+  platform::Native().files->ReadAll(s.path, bytes);
+  ParseFloorLines(bytes.data(), bytes.data() + bytes.size(), sum);
+  return Seconds(start);
+}
+
+// The same floor reading the file a piece at a time into one buffer kept
+// from run to run, as the reader does: the pieces stay in the cache while
+// their lines are parsed. The line a piece ends inside moves to the front.
+double TimeFloorInPieces(const Sample& s, double& sum) {
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  static std::vector<char> buffer(2 * kPiece);
+  const auto start = std::chrono::steady_clock::now();
+  platform::Files& files = *platform::Native().files;
+  const platform::FileHandle file = files.OpenRead(s.path);
+  std::size_t held = 0;
+  for (;;) {
+    if (buffer.size() < held + kPiece) buffer.resize(2 * (held + kPiece));
+    const long long got = files.Read(file, buffer.data() + held, kPiece);
+    if (got <= 0) break;
+    held += static_cast<std::size_t>(got);
+    const char* const begin = buffer.data();
+    const void* last = nullptr;
+    for (std::size_t k = held; k-- > 0;)
+      if (begin[k] == '\n') {
+        last = begin + k;
+        break;
+      }
+    if (!last) continue;
+    const char* const cut = static_cast<const char*>(last) + 1;
+    ParseFloorLines(begin, cut, sum);
+    held -= static_cast<std::size_t>(cut - begin);
+    std::memmove(buffer.data(), cut, held);
+  }
+  ParseFloorLines(buffer.data(), buffer.data() + held, sum);
+  files.Close(file);
   return Seconds(start);
 }
 
@@ -224,19 +261,24 @@ int main(int argc, char** argv) {
     }
   };
   const int threadCounts[] = {0, 1, 2, 4};
-  Times read[4], floor, floorSmall, readOnly, cp932, utf16, readSmall, readSmallOne;
+  // Each run's floor is the faster of the whole file read at once and read
+  // a piece at a time, for the file and for the small one alike.
+  Times read[4], floorWhole, floorPieces, floor, floorSmall, readOnly, cp932, utf16, readSmall,
+      readSmallOne;
   double sum = 0;
   std::size_t peak[4] = {}, held = 0;
   for (int k = 0; k < 4; ++k) TimeRead(utf8, threadCounts[k], &peak[k], k == 0 ? &held : nullptr);
   for (int run = 0; run < kRuns; ++run) {
     for (int k = 0; k < 4; ++k) read[k].Add(TimeRead(utf8, threadCounts[k]));
-    floor.Add(TimeFloor(utf8, sum));
+    floorWhole.Add(TimeFloor(utf8, sum));
+    floorPieces.Add(TimeFloorInPieces(utf8, sum));
+    floor.Add(std::min(floorWhole.runs.back(), floorPieces.runs.back()));
     readOnly.Add(TimeReadOnly(utf8, sum));
     cp932.Add(TimeRead(cp932Sample, 0));
     utf16.Add(TimeRead(utf16Sample, 0));
     readSmall.Add(TimeRead(utf8Small, 0));
     readSmallOne.Add(TimeRead(utf8Small, 1));
-    floorSmall.Add(TimeFloor(utf8Small, sum));
+    floorSmall.Add(std::min(TimeFloor(utf8Small, sum), TimeFloorInPieces(utf8Small, sum)));
   }
   const double tBase = TimeBaseline(tokens);
   if (sum == 1.2345) std::puts("");  // keeps the conversions
@@ -250,8 +292,12 @@ int main(int argc, char** argv) {
               read[0].Best(), read[0].Median(), mb / read[0].Best(), entities / read[0].Best());
   std::printf(
       "floor             %.3f s best, %.3f median  (bytes read, split into lines and "
-      "fields, numbers by from_chars, on one thread)\n",
+      "fields, numbers by from_chars, on one thread; the faster of these two:)\n",
       floor.Best(), floor.Median());
+  std::printf("  file read whole %.3f s best, %.3f median\n", floorWhole.Best(),
+              floorWhole.Median());
+  std::printf("  read in pieces  %.3f s best, %.3f median  (256 KB at a time, kept in the cache)\n",
+              floorPieces.Best(), floorPieces.Median());
   std::printf("read-only floor   %.3f s  (the file into a buffer in memory)\n", readOnly.Best());
   std::printf("from_chars only   %.3f s  (%zu numeric tokens, already split)\n", tBase,
               tokens.ends.size());
