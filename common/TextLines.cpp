@@ -261,8 +261,8 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
     }
     return;
   }
-  auto takeDecoded = [&](std::u16string& text) {
-    char16_t* const base = text.data();
+  auto takeDecoded = [&](char16_t* const base, std::size_t units) {
+    const std::u16string_view text(base, units);
     ForEachLine(text, [&](std::u16string_view line) {
       sink.Take(std::span<char16_t>(base + (line.data() - text.data()), line.size()));
     });
@@ -271,9 +271,16 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
   const char* runEnd = nullptr;
   auto flushRun = [&] {
     if (!runStart) return;
-    std::u16string text = DecodeAs(std::string_view(runStart, runEnd - runStart), encoding);
+    const std::string_view run(runStart, static_cast<std::size_t>(runEnd - runStart));
     runStart = nullptr;
-    takeDecoded(text);
+    if (encoding == TextEncoding::Utf8) {
+      // Into room kept from run to run (the lines of ASCII need none then).
+      const std::size_t units = platform::Utf8ToUtf16Into(run, widened);
+      takeDecoded(widened.data(), units);
+      return;
+    }
+    std::u16string text = DecodeAs(run, encoding);
+    takeDecoded(text.data(), text.size());
   };
   ForEachByteLine(bytes.data(), bytes.data() + bytes.size(),
                   [&](char* const lineStart, char* const lineEnd, bool ascii) {

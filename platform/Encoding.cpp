@@ -48,9 +48,16 @@ int DecodeSequence(const unsigned char* p, std::size_t n, std::size_t i, char32_
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
-  // Never more units than bytes: decode through a pointer, then cut.
-  std::u16string out(bytes.size(), u'\0');
-  char16_t* o = out.data();
+  std::u16string out;
+  out.resize(Utf8ToUtf16Into(bytes, out));
+  return out;
+}
+
+std::size_t Utf8ToUtf16Into(std::string_view bytes, std::u16string& room) {
+  // Never more units than bytes: decode through a pointer.
+  if (room.size() < bytes.size()) room.resize(bytes.size());
+  char16_t* const start = room.data();
+  char16_t* o = start;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -73,8 +80,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
     }
     i += static_cast<std::size_t>(len);
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return static_cast<std::size_t>(o - start);
 }
 
 Utf8Shape ShapeOfUtf8(std::string_view bytes) {

@@ -8,6 +8,9 @@
 namespace platform {
 
 std::u16string Utf8ToUtf16(std::string_view bytes);
+// The same into reused room: returns how many units it wrote at the start of
+// `room`, which grows to the bytes' length when shorter and never shrinks.
+std::size_t Utf8ToUtf16Into(std::string_view bytes, std::u16string& room);
 // Whether bytes are plain ASCII; valid UTF-8 whose other characters are all
 // two-byte sequences (U+0080 to U+07FF, as code page 932 bytes may happen to
 // be: half-width katakana ﾃｽ is C3 BD); valid UTF-8 with a sequence of three
