@@ -83,9 +83,62 @@ inline const char* ScanDecimal(const char* p, const char* end, double& value) {
   return p;
 }
 
+namespace decimal_scan {
+
+// The low `k` bytes of a word (k up to 8; the rest for text not taken).
+inline constexpr std::uint64_t kLowBytes[16] = {
+    0,     0xFF,  0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+    ~0ull, ~0ull, ~0ull,  ~0ull,    ~0ull,      ~0ull,        ~0ull,          ~0ull};
+// By sign and count of whole digits: 10^(8 - whole), and its negative.
+inline constexpr double kWholeDivisors[32] = {
+    1e8,  1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,  1,  1,  1,  1,  1,  1,  1,
+    -1e8, -1e7, -1e6, -1e5, -1e4, -1e3, -1e2, -1e1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+// The value of the eight digit values of a word (byte 0 the first, the
+// most significant), each 0 to 9.
+inline std::uint64_t EightDigits(std::uint64_t w) {
+  w = w * 10 + (w >> 8);
+  constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
+  return ((w & kPairs) * (100 + (1000000ull << 32)) +
+          ((w >> 16) & kPairs) * (1 + (10000ull << 32))) >>
+         32;
+}
+
+}  // namespace decimal_scan
+
+// The whole text [begin, end) as a short decimal, whose bounds are known: an
+// optional minus sign, then one to eight digits with at most one full stop
+// among them (up to eight either side). Its digits are joined over the stop
+// and read as eight at once, then divided by one exact power of ten, so the
+// value is rounded as ToFloat rounds it. False for any other text.
+inline bool ShortDecimal(const char* begin, const char* end, double& value) {
+  using namespace decimal_scan;
+  const unsigned negative = begin < end && *begin == '-';
+  const char* const digitsFrom = begin + negative;
+  const std::ptrdiff_t units = end - digitsFrom;  // digits and the stop
+  if (units < 1 || units > 9) return false;
+  const std::uint64_t w0 = Word(digitsFrom), w1 = Word(digitsFrom + 1);
+  // Where the stop is: among the first eight units, or as the ninth.
+  const std::uint64_t stopBytes = ((w0 ^ 0x2E2E2E2E2E2E2E2Eull) - 0x0101010101010101ull) &
+                                  ~(w0 ^ 0x2E2E2E2E2E2E2E2Eull) & 0x8080808080808080ull;
+  const unsigned stopAt = stopBytes ? static_cast<unsigned>(std::countr_zero(stopBytes)) >> 3 : 8;
+  const bool hasStop = stopAt < static_cast<unsigned>(units) && (stopBytes || digitsFrom[8] == '.');
+  const unsigned whole = hasStop ? stopAt : static_cast<unsigned>(units);
+  const unsigned digits = static_cast<unsigned>(units) - hasStop;
+  if (digits == 0 || digits > 8) return false;
+  // The digits' values, the fraction's moved up over the stop, the bytes
+  // past them cleared; each must be a digit.
+  const std::uint64_t joined = hasStop ? ((w0 ^ w1) & kLowBytes[whole]) ^ w1 : w0;
+  const std::uint64_t x = (joined - 0x3030303030303030ull) & kLowBytes[digits];
+  if (((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull & kLowBytes[digits]) return false;
+  value = static_cast<double>(EightDigits(x)) / kWholeDivisors[(negative << 4) | whole];
+  return true;
+}
+
 // ToFloat of the bytes [begin, end), read ahead as the header says.
 inline double ToFloatReadAhead(const char* begin, const char* end) {
   double value;
+  if (ShortDecimal(begin, end, value)) return value;
   if (begin < end && ScanDecimal(begin, end, value) == end) return value;
   return ToFloat(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }

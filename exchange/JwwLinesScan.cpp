@@ -78,14 +78,9 @@ void AddClasses(const char* p, ByteClasses& c) {
   }
 }
 
-// The low `k` bytes of a word (k up to 8; the rest for lines not taken).
-constexpr std::uint64_t kLow[16] = {
-    0,     0xFF,  0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
-    ~0ull, ~0ull, ~0ull,  ~0ull,    ~0ull,      ~0ull,        ~0ull,          ~0ull};
-// By sign and count of whole digits: 10^(8 - whole), and its negative.
-constexpr double kDivisors[32] = {1e8,  1e7,  1e6, 1e5, 1e4, 1e3,  1e2,  1e1,  1,    1,    1,
-                                  1,    1,    1,   1,   1,   -1e8, -1e7, -1e6, -1e5, -1e4, -1e3,
-                                  -1e2, -1e1, -1,  -1,  -1,  -1,   -1,   -1,   -1,   -1};
+using decimal_scan::EightDigits;
+constexpr const auto& kLow = decimal_scan::kLowBytes;
+constexpr const auto& kDivisors = decimal_scan::kWholeDivisors;
 
 // The lowest set bit of a word that has one.
 unsigned LowestBit(std::uint64_t x) {
@@ -136,12 +131,7 @@ bool ScanShortSegment(const char* p, const char* const end, double (&v)[4]) {
     // number they make.
     const std::uint64_t w0 = Word(p + digitsFrom), w1 = Word(p + digitsFrom + 1);
     const std::uint64_t joined = ((w0 ^ w1) & kLow[whole & 15]) ^ w1;
-    std::uint64_t w = (joined - 0x3030303030303030ull) & kLow[digits & 15];
-    w = w * 10 + (w >> 8);
-    constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
-    w = ((w & kPairs) * (100 + (1000000ull << 32)) +
-         ((w >> 16) & kPairs) * (1 + (10000ull << 32))) >>
-        32;
+    const std::uint64_t w = EightDigits((joined - 0x3030303030303030ull) & kLow[digits & 15]);
     // That integer (below 10^8) and the power of ten (up to 10^8) are
     // exact, so the one division gives the number rounded as the general
     // reading does.

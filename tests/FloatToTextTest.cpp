@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
+#include "common/DecimalScan.h"
 #include "common/MyFunc.h"
 #include "tests/TestSupport.h"
 
@@ -143,6 +145,42 @@ TEST(FloatToText, ToFloatAgreesWithTheExactConversion) {
     if (got != exact && ++mismatches <= 10) ADD_FAILURE() << text;
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// A field read from its bytes (the short decimal joined over its stop, or
+// eight digits at a time, or the general way) gives ToFloat's value, bit for
+// bit, whatever its read-ahead holds.
+TEST(FloatToText, AFieldReadFromItsBytesIsToFloatsValue) {
+  auto expectSame = [](const std::string& text) {
+    const double general = ToFloat(std::string_view(text));
+    for (char after : {'\0', '5', '.', '-'}) {
+      std::string bytes = text;
+      bytes.append(kDecimalReadAhead, after);
+      const double fast = ToFloatReadAhead(bytes.data(), bytes.data() + text.size());
+      EXPECT_EQ(std::memcmp(&fast, &general, sizeof fast), 0)
+          << '"' << text << "\" followed by '" << after << "': " << fast << " vs " << general;
+    }
+  };
+  // Digits in all 1 to 9 either side of the stop, the stop first, last or
+  // missing, the sign, and what is no short decimal.
+  for (const char* text :
+       {"0",          "-0",         "5",         "-5",         "12345678",  "123456789",
+        "12345678.",  "123456789.", "1234.5678", "1234.56789", ".12345678", ".123456789",
+        "-.5",        "5.",         "-5.",       ".",          "-.",        "-",
+        "",           "+5",         "--5",       "5-",         "1.2.3",     "1..2",
+        "12345678.9", "0.0000001",  "-0.0",      "99999999",   "-99999999", "9999.9999",
+        "1e5",        "1.5e3",      "0x10",      "12 3",       "1/2",       "1:2",
+        "\xe5"})
+    expectSame(text);
+  std::mt19937 random(11);
+  const char pieces[] = "0123456789..-";
+  for (int k = 0; k < 100000; ++k) {
+    std::string text;
+    const auto length = random() % 12;
+    for (unsigned long i = 0; i < length; ++i) text += pieces[random() % 13];
+    expectSame(text);
+    if (HasFailure()) break;
+  }
 }
 
 TEST(FloatToText, ReadsBackThroughToFloat) {
