@@ -20,6 +20,12 @@
 #define TOLVAR_WIDE_SEGMENT_SCAN 1
 #include <immintrin.h>
 #endif
+// The shared steps are inlined into either path, whatever its instructions.
+#if defined(__GNUC__)
+#define TOLVAR_INLINED __attribute__((always_inline)) inline
+#else
+#define TOLVAR_INLINED inline
+#endif
 
 namespace {
 
@@ -50,13 +56,75 @@ jww::NumberLine jww::ScanNumberLineFieldByField(const char* p, const char* const
 
 namespace {
 
-#if defined(__SSE2__)
+using decimal_scan::EightDigits;
+using decimal_scan::Word;
+constexpr const auto& kLow = decimal_scan::kLowBytes;
+constexpr const auto& kDivisors = decimal_scan::kWholeDivisors;
 
-// One bit per byte of a line's first `16 * chunks` bytes: blanks, full
-// stops, minus signs, and bytes that are none of those and no digit.
+// One bit per byte of a line's first 64 bytes: blanks, full stops, minus
+// signs, and every byte that is one of those or a digit.
 struct ByteClasses {
-  std::uint64_t blank = 0, stop = 0, minus = 0, other = 0;
+  std::uint64_t blank = 0, stop = 0, minus = 0, known = 0;
 };
+
+// The lowest set bit of a word that has one.
+TOLVAR_INLINED unsigned LowestBit(std::uint64_t x) {
+  return static_cast<unsigned>(std::countr_zero(x | (1ull << 63)));
+}
+
+// What a segment line's four fields hold: each field's digit values (its
+// digits with the fraction's moved up over the stop, the bytes after them
+// cleared), which read as eight digits make its number times the divisor.
+struct SegmentDigits {
+  std::uint64_t digits[4];
+  double divisors[4];
+};
+
+// The fields of a segment line of `n` bytes (9 to 64, the reader's
+// read-ahead after them) from its first field and the classes of its bytes:
+// four fields between runs of blanks, nothing after the last, each an
+// optional minus sign and one to eight digits with one full stop among them.
+// False for any other line, which the general way then reads; it gives the
+// same numbers for a line taken here.
+TOLVAR_INLINED bool SegmentDigitsOf(const char* p, std::ptrdiff_t n, const ByteClasses& c,
+                                    SegmentDigits& s) {
+  const std::uint64_t inLine = ~0ull >> (64 - n);
+  const std::uint64_t blank = c.blank & inLine;
+  const std::uint64_t inField = inLine & ~blank;
+  std::uint64_t firsts = inField & ~(inField << 1);
+  std::uint64_t lasts = inField & ~(inField >> 1);
+  std::uint64_t stops = c.stop & inLine;
+  // Anything else in the line, a blank at its end, or a minus sign inside a
+  // field: the general way.
+  if ((~c.known & inLine) | (blank >> (n - 1)) | (c.minus & inLine & ~firsts)) return false;
+  unsigned bad = 0;
+  for (int k = 0; k < 4; ++k) {
+    const unsigned first = LowestBit(firsts);
+    const unsigned last = LowestBit(lasts);
+    const unsigned stop = LowestBit(stops);
+    firsts &= firsts - 1;
+    lasts &= lasts - 1;
+    stops &= stops - 1;
+    const unsigned negative = (c.minus >> first) & 1;
+    const unsigned digitsFrom = first + negative;
+    const unsigned whole = stop - digitsFrom;  // wraps when the stop comes first
+    const unsigned fraction = last - stop;     // wraps when it comes after
+    const unsigned digits = last - digitsFrom;
+    // The k-th full stop lies in the k-th field (so each field holds one),
+    // and there are one to eight digits.
+    bad |= ((whole | fraction) >> 4) | ((digits - 1) >> 3);
+    const std::uint64_t w0 = Word(p + digitsFrom), w1 = Word(p + digitsFrom + 1);
+    const std::uint64_t joined = ((w0 ^ w1) & kLow[whole & 15]) ^ w1;
+    s.digits[k] = (joined - 0x3030303030303030ull) & kLow[digits & 15];
+    // The digits read as eight are 10^(8 - digits) times the number they
+    // make, so the divisor is 10^(8 - whole), with the sign.
+    s.divisors[k] = kDivisors[(negative << 4) | (whole & 15)];
+  }
+  // Four fields, no more, and four stops, no more.
+  return !(bad | firsts | lasts | stops);
+}
+
+#if defined(__SSE2__)
 
 template <int kChunks>
 void AddClasses(const char* p, ByteClasses& c) {
@@ -74,88 +142,39 @@ void AddClasses(const char* p, ByteClasses& c) {
     c.blank |= bits(blank);
     c.stop |= bits(stop);
     c.minus |= bits(minus);
-    c.other |= bits(_mm_or_si128(_mm_or_si128(blank, stop), _mm_or_si128(minus, digit)));
+    c.known |= bits(_mm_or_si128(_mm_or_si128(blank, stop), _mm_or_si128(minus, digit)));
   }
 }
 
-using decimal_scan::EightDigits;
-constexpr const auto& kLow = decimal_scan::kLowBytes;
-constexpr const auto& kDivisors = decimal_scan::kWholeDivisors;
-
-// The lowest set bit of a word that has one.
-unsigned LowestBit(std::uint64_t x) {
-  return static_cast<unsigned>(std::countr_zero(x | (1ull << 63)));
-}
-
-// A segment line of 9 to 64 bytes from its first field: four fields between
-// runs of blanks, nothing after the last, each an optional minus sign, digits
-// with one full stop among them, one to eight digits in all. False for any
-// other line, which the general way then reads; it gives the same numbers for
-// a line taken here.
+// A short segment line, its classes sixteen bytes at a time and each number
+// divided on its own.
 bool ScanShortSegment(const char* p, const char* const end, double (&v)[4]) {
-  using decimal_scan::Word;
   const std::ptrdiff_t n = end - p;
   if (n > 64 || n < 9) return false;
   ByteClasses c;
   AddClasses<3>(p, c);
   if (n > 48) AddClasses<1>(p + 48, c);
-  const std::uint64_t inLine = ~0ull >> (64 - n);
-  const std::uint64_t blank = c.blank & inLine;
-  const std::uint64_t inField = inLine & ~blank;
-  std::uint64_t firsts = inField & ~(inField << 1);
-  std::uint64_t lasts = inField & ~(inField >> 1);
-  std::uint64_t stops = c.stop & inLine;
-  // Anything else in the line, a blank at its end, or a minus sign inside a
-  // field: the general way.
-  if ((~c.other & inLine) | (blank >> (n - 1)) | (c.minus & inLine & ~firsts)) return false;
-  unsigned bad = 0;
-  for (int k = 0; k < 4; ++k) {
-    const unsigned first = LowestBit(firsts);
-    const unsigned last = LowestBit(lasts);
-    const unsigned stop = LowestBit(stops);
-    firsts &= firsts - 1;
-    lasts &= lasts - 1;
-    stops &= stops - 1;
-    // A field starts with a minus sign, a digit or a full stop; only the
-    // sign comes before '.'.
-    const unsigned negative = static_cast<unsigned char>(p[first]) < '.';
-    const unsigned digitsFrom = first + negative;
-    const unsigned whole = stop - digitsFrom;  // wraps when the stop comes first
-    const unsigned fraction = last - stop;     // wraps when it comes after
-    const unsigned digits = last - digitsFrom;
-    // The k-th full stop lies in the k-th field (so each field holds one),
-    // and there are one to eight digits.
-    bad |= ((whole | fraction) >> 4) | ((digits - 1) >> 3);
-    // The digits with the fraction's moved up over the stop, followed by
-    // zeros: the field's digits read as eight, 10^(8 - digits) times the
-    // number they make.
-    const std::uint64_t w0 = Word(p + digitsFrom), w1 = Word(p + digitsFrom + 1);
-    const std::uint64_t joined = ((w0 ^ w1) & kLow[whole & 15]) ^ w1;
-    const std::uint64_t w = EightDigits((joined - 0x3030303030303030ull) & kLow[digits & 15]);
-    // That integer (below 10^8) and the power of ten (up to 10^8) are
-    // exact, so the one division gives the number rounded as the general
-    // reading does.
-    v[k] = static_cast<double>(w) / kDivisors[(negative << 4) | (whole & 15)];
-  }
-  // Four fields, no more, and four stops, no more.
-  return !(bad | firsts | lasts | stops);
+  SegmentDigits s;
+  if (!SegmentDigitsOf(p, n, c, s)) return false;
+  // An integer below 10^8 and a power of ten up to 10^8 are exact, so the
+  // one division gives the number rounded as the general reading does.
+  for (int k = 0; k < 4; ++k) v[k] = static_cast<double>(EightDigits(s.digits[k])) / s.divisors[k];
+  return true;
 }
 
 #endif
 
 #if TOLVAR_WIDE_SEGMENT_SCAN
 
-// The same line, the same checks and the same numbers, with AVX2 and BMI2:
-// the classes of 32 bytes at a time; each field's digits, joined over its
-// stop, put in one lane of a register, and the four read side by side
-// (pairs, fours, eights of digits) and divided at once.
+// The same with AVX2 and BMI2: the classes 32 bytes at a time, and the four
+// fields' digits in the lanes of one register, read side by side (pairs,
+// fours, eights of digits) and divided at once.
 __attribute__((target("avx2,bmi,bmi2"))) bool ScanShortSegmentWide(const char* p,
                                                                    const char* const end,
                                                                    double (&v)[4]) {
-  using decimal_scan::Word;
   const std::ptrdiff_t n = end - p;
   if (n > 64 || n < 9) return false;
-  std::uint64_t blanks = 0, stops = 0, minus = 0, known = 0;
+  ByteClasses c;
   for (int k = 0; k < 2; ++k) {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
     const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(' ')),
@@ -165,45 +184,19 @@ __attribute__((target("avx2,bmi,bmi2"))) bool ScanShortSegmentWide(const char* p
     const __m256i fromZero = _mm256_sub_epi8(b, _mm256_set1_epi8('0'));
     const __m256i digit =
         _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, _mm256_set1_epi8(9)), fromZero);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(blank, stop), _mm256_or_si256(sign, digit));
     // (A lambda would not share the function's instruction set.)
     const int at = 32 * k;
-    blanks |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(blank))} << at;
-    stops |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(stop))} << at;
-    minus |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(sign))} << at;
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(blank, stop), _mm256_or_si256(sign, digit));
-    known |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(any))} << at;
+    c.blank |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(blank))} << at;
+    c.stop |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(stop))} << at;
+    c.minus |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(sign))} << at;
+    c.known |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(any))} << at;
   }
-  const std::uint64_t inLine = ~0ull >> (64 - n);
-  const std::uint64_t blank = blanks & inLine;
-  const std::uint64_t inField = inLine & ~blank;
-  std::uint64_t firsts = inField & ~(inField << 1);
-  std::uint64_t lasts = inField & ~(inField >> 1);
-  stops &= inLine;
-  if ((~known & inLine) | (blank >> (n - 1)) | (minus & inLine & ~firsts)) return false;
-  std::uint64_t joined[4];
-  alignas(32) double divisors[4];
-  unsigned bad = 0;
-  for (int k = 0; k < 4; ++k) {
-    const unsigned first = LowestBit(firsts);
-    const unsigned last = LowestBit(lasts);
-    const unsigned stop = LowestBit(stops);
-    firsts &= firsts - 1;
-    lasts &= lasts - 1;
-    stops &= stops - 1;
-    const unsigned negative = (minus >> first) & 1;
-    const unsigned digitsFrom = first + negative;
-    const unsigned whole = stop - digitsFrom;
-    const unsigned fraction = last - stop;
-    const unsigned digits = last - digitsFrom;
-    bad |= ((whole | fraction) >> 4) | ((digits - 1) >> 3);
-    const std::uint64_t w0 = Word(p + digitsFrom), w1 = Word(p + digitsFrom + 1);
-    // The digits' values, the bytes past them cleared.
-    joined[k] = ((((w0 ^ w1) & kLow[whole & 15]) ^ w1) - 0x3030303030303030ull) & kLow[digits & 15];
-    divisors[k] = kDivisors[(negative << 4) | (whole & 15)];
-  }
+  alignas(32) SegmentDigits s;
+  if (!SegmentDigitsOf(p, n, c, s)) return false;
   __m256i x =
-      _mm256_setr_epi64x(static_cast<long long>(joined[0]), static_cast<long long>(joined[1]),
-                         static_cast<long long>(joined[2]), static_cast<long long>(joined[3]));
+      _mm256_setr_epi64x(static_cast<long long>(s.digits[0]), static_cast<long long>(s.digits[1]),
+                         static_cast<long long>(s.digits[2]), static_cast<long long>(s.digits[3]));
   // Byte 0 is each lane's first digit: pairs, then fours, then eights.
   x = _mm256_maddubs_epi16(x, _mm256_set1_epi16(0x010A));
   x = _mm256_madd_epi16(x, _mm256_set1_epi32(0x00010064));
@@ -211,8 +204,8 @@ __attribute__((target("avx2,bmi,bmi2"))) bool ScanShortSegmentWide(const char* p
   // Each lane's value, below 10^8, in the four low 32-bit places.
   const __m128i values = _mm256_castsi256_si128(
       _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
-  _mm256_storeu_pd(v, _mm256_div_pd(_mm256_cvtepi32_pd(values), _mm256_load_pd(divisors)));
-  return !(bad | firsts | lasts | stops);
+  _mm256_storeu_pd(v, _mm256_div_pd(_mm256_cvtepi32_pd(values), _mm256_loadu_pd(s.divisors)));
+  return true;
 }
 
 const bool kWideSegmentScan = [] {
