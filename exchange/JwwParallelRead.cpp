@@ -30,6 +30,7 @@
 #include "exchange/JwwFields.h"
 #include "exchange/JwwLinesScan.h"
 #include "exchange/JwwParallelRead.h"
+#include "exchange/JwwReadGrowth.h"
 #include "exchange/JwwReaderPart.h"
 #include "exchange/JwwReserve.h"
 #include "platform/Memory.h"
@@ -343,6 +344,12 @@ bool ParallelRead::Read(TJGdata& g, const std::function<long long(char*, std::si
   jww::Reserve reserve(g, [&readier](void* room, std::size_t bytes) { readier.Add(room, bytes); });
   jww::FieldsOf<char> asciiFields;
   jww::Fields wideFields;
+  jww::ReadGrowth growth(g);
+  // What was read before a failing read is kept.
+  auto finish = [&growth](bool done) {
+    growth.Finish();
+    return done;
+  };
   bool markSeen = false, end = false;
   long long taken = 0;
   const std::size_t step = g.readWindow_ > 0 ? g.readWindow_ : 1;
@@ -413,7 +420,7 @@ bool ParallelRead::Read(TJGdata& g, const std::function<long long(char*, std::si
     return false;
   };
 
-  if (!fill(windows[0], nullptr, 0)) return false;
+  if (!fill(windows[0], nullptr, 0)) return finish(false);
   parse(windows[0]);
   workers.Wait();
   for (int current = 0;; current = 1 - current) {
@@ -452,7 +459,7 @@ bool ParallelRead::Read(TJGdata& g, const std::function<long long(char*, std::si
     }
     finishReading();
     if (lost) std::rethrow_exception(lost);
-    if (!readable) return false;
-    if (!more) return true;
+    if (!readable) return finish(false);
+    if (!more) return finish(true);
   }
 }

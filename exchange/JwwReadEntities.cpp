@@ -82,12 +82,12 @@ template <class Char>
 void Reader::ReadSolid(const FieldsOf<Char>& f, int corners) {
   const Point p[4] = {{f.R(1), f.R(2)}, {f.R(3), f.R(4)}, {f.R(5), f.R(6)}, {f.R(7), f.R(8)}};
   auto two = [&](int a, int b) {
-    TJwwEntSld2& s = jg.AddRecord(kKindSolid2, jg.EntSld2, jg.EntSld2N);
+    TJwwEntSld2& s = Add(kKindSolid2, jg.EntSld2, jg.EntSld2N);
     s.Color = jg.w_SlCol;
     s.x1 = p[a].x, s.y1 = p[a].y, s.x2 = p[b].x, s.y2 = p[b].y;
   };
   auto three = [&](int a, int b, int c) {
-    TJwwEntSld3& s = jg.AddRecord(kKindSolid3, jg.EntSld3, jg.EntSld3N);
+    TJwwEntSld3& s = Add(kKindSolid3, jg.EntSld3, jg.EntSld3N);
     s.Color = jg.w_SlCol;
     s.x1 = p[a].x, s.y1 = p[a].y, s.x2 = p[b].x, s.y2 = p[b].y, s.x3 = p[c].x, s.y3 = p[c].y;
   };
@@ -114,7 +114,7 @@ void Reader::ReadSolid(const FieldsOf<Char>& f, int corners) {
   } else if (c(1, 0)) {
     three(0, 2, 3);
   } else {
-    TJwwEntSld4& s = jg.AddRecord(kKindSolid4, jg.EntSld4, jg.EntSld4N);
+    TJwwEntSld4& s = Add(kKindSolid4, jg.EntSld4, jg.EntSld4N);
     s.Color = jg.w_SlCol;
     s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
     s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
@@ -127,43 +127,43 @@ bool Reader::ApplyEntityLine(const FieldsOf<Char>& f) {
   const int n = f.n;
   const int textWord = n >= 6 ? TextWordNo(f0) : -1;
   if (Is2(f0, 'c', 'i') && n == 4) {
-    TJwwEntCircle& e = jg.AddRecord(kKindCircle, jg.EntCirc, jg.EntCircN);
+    TJwwEntCircle& e = Add(kKindCircle, jg.EntCirc, jg.EntCircN);
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
   } else if (Is2(f0, 'c', 'i') && n >= 8) {
-    TJwwEntArc& e = jg.AddRecord(kKindArc, jg.EntArc, jg.EntArcN);
+    TJwwEntArc& e = Add(kKindArc, jg.EntArc, jg.EntArcN);
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3);
     e.sa = f.R(4), e.ea = f.R(5), e.he = f.R(6), e.ka = f.R(7);
   } else if (textWord == 2 && jg.w_DimFl) {
     // The text of a dimension: the dimension line read before it, and the text.
-    TJwwEntDim& e = jg.AddRecord(kKindDim, jg.EntDim, jg.EntDimN);
+    TJwwEntDim& e = Add(kKindDim, jg.EntDim, jg.EntDimN);
     e.lin = jg.EntSunLine;
     e.lin.CrvNo = 0;
     jg.GetWorkAttr(e.txt.att);
     ReadText(f, e.txt, textWord);
   } else if (textWord >= 0) {
-    ReadText(f, jg.AddRecord(kKindText, jg.EntText, jg.EntTextN), textWord);
+    ReadText(f, Add(kKindText, jg.EntText, jg.EntTextN), textWord);
   } else if (Is2(f0, 'p', 't') && n == 3) {
-    TJwwEntPnt& e = jg.AddRecord(kKindPoint, jg.EntPnt, jg.EntPntN);
+    TJwwEntPnt& e = Add(kKindPoint, jg.EntPnt, jg.EntPntN);
     e.att.Col = jg.w_PtCol;
     e.px = f.R(1), e.py = f.R(2);
   } else if (Is2(f0, 'p', 't') && n >= 6) {
-    TJwwEntMark& e = jg.AddRecord(kKindMark, jg.EntMark, jg.EntMarkN);
+    TJwwEntMark& e = Add(kKindMark, jg.EntMark, jg.EntMarkN);
     e.att.Col = jg.w_PtCol;
     e.px = f.R(1), e.py = f.R(2), e.bai = f.R(3), e.ang = f.R(4), e.cod = f.I(5);
   } else if (Is2(f0, 'B', 'L') && n >= 4) {
-    TJwwEntBlk& e = jg.AddRecord(kKindBlock, jg.EntBlk, jg.EntBlkN);
+    TJwwEntBlk& e = Add(kKindBlock, jg.EntBlk, jg.EntBlkN);
     e.px = f.R(1), e.py = f.R(2), e.nam = ModelText(f[3]);
   } else if (Is2(f0, 's', 'l') && (n == 5 || n == 7 || n >= 9)) {
     ReadSolid(f, n == 5 ? 2 : n == 7 ? 3 : 4);
   } else if ((Is2(f0, 's', 'c') || Is2(f0, 's', 'e')) && n >= 9) {
-    TJwwEntSldC& e = f0[1] == 'c' ? jg.AddRecord(kKindSolidC, jg.EntSldC, jg.EntSldCN)
-                                  : jg.AddRecord(kKindSolidE, jg.EntSldE, jg.EntSldEN);
+    TJwwEntSldC& e = f0[1] == 'c' ? Add(kKindSolidC, jg.EntSldC, jg.EntSldCN)
+                                  : Add(kKindSolidE, jg.EntSldE, jg.EntSldEN);
     e.Color = jg.w_SlCol;
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
     e.sa = f.R(6), e.da = f.R(7), e.fl = f.I(8);
   } else if ((Is2(f0, 's', 'o') || Is2(f0, 's', 'g')) && n >= 9) {
-    TJwwEntSldD& e = f0[1] == 'o' ? jg.AddRecord(kKindSolidO, jg.EntSldO, jg.EntSldON)
-                                  : jg.AddRecord(kKindSolidG, jg.EntSldG, jg.EntSldGN);
+    TJwwEntSldD& e = f0[1] == 'o' ? Add(kKindSolidO, jg.EntSldO, jg.EntSldON)
+                                  : Add(kKindSolidG, jg.EntSldG, jg.EntSldGN);
     e.Color = jg.w_SlCol;
     e.cx = f.R(1), e.cy = f.R(2), e.cr = f.R(3), e.he = f.R(4), e.ka = f.R(5);
     e.sa = f.R(6), e.da = f.R(7), e.ri = f.R(8);
@@ -184,7 +184,7 @@ void Reader::ReadSegment(double x1, double y1, double x2, double y2) {
     jg.EntSunLine.CrvNo = 0;
     jg.EntSunLine.x1 = x1, jg.EntSunLine.y1 = y1, jg.EntSunLine.x2 = x2, jg.EntSunLine.y2 = y2;
   } else {
-    TJwwEntLine& e = jg.AddRecord(kKindLine, jg.EntLine, jg.EntLineN);
+    TJwwEntLine& e = Add(kKindLine, jg.EntLine, jg.EntLineN);
     e.CrvNo = jg.w_CrvFl ? jg.w_CrvNo : 0;
     e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
   }

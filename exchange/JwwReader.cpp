@@ -95,8 +95,11 @@ class Reader::Sink : public LineSink {
 bool Reader::ReadLines(const std::function<bool(LineSink&)>& source, const TextEncoding& detected) {
   return jg.ReadGuarded(
       [&] {
+        jww::ReadGrowth growth(jg);
         Sink sink(*this);
-        return source(sink);
+        const bool done = source(sink);
+        growth.Finish();  // what was read before a failing read is kept
+        return done;
       },
       detected);
 }

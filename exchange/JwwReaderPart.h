@@ -13,6 +13,7 @@
 #include "common/TextLines.h"
 #include "exchange/JwwFields.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwReadGrowth.h"
 
 namespace jww {
 struct Reader {};
@@ -50,4 +51,13 @@ struct TJGdata::Inside<jww::Reader> {
   template <class Char>
   void ReadSolid(const FieldsOf<Char>& f, int corners);
   void ReadSegment(double x1, double y1, double x2, double y2);
+  // A record appended to its array and to the drawing order, written once,
+  // stamped with the working attributes (see ReadGrowth).
+  template <class T>
+  T& Add(std::int32_t kind, std::vector<T>& array, std::int32_t& count) {
+    jww::AppendOnce(jg.EntNo, jg.EntN) = {kind, count};
+    T& record = jww::AppendOnce(array, count);
+    jg.GetWorkAttr(record.att);
+    return record;
+  }
 };

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "exchange/JwwReadGrowth.h"
 #include "platform/Memory.h"
 
 namespace jww {
@@ -33,22 +34,12 @@ void MoveInto(std::vector<T>& array, std::size_t wanted, const Reserve::MakeRead
   array.swap(grown);
 }
 
-template <class F>
-void ForEachArray(TJGdata& g, F f) {
-  f(g.EntNo, g.EntN);
-  f(g.EntLine, g.EntLineN), f(g.EntCirc, g.EntCircN), f(g.EntArc, g.EntArcN);
-  f(g.EntText, g.EntTextN), f(g.EntPnt, g.EntPntN), f(g.EntMark, g.EntMarkN);
-  f(g.EntDim, g.EntDimN), f(g.EntBlk, g.EntBlkN), f(g.EntSld2, g.EntSld2N);
-  f(g.EntSld3, g.EntSld3N), f(g.EntSld4, g.EntSld4N), f(g.EntSldC, g.EntSldCN);
-  f(g.EntSldE, g.EntSldEN), f(g.EntSldO, g.EntSldON), f(g.EntSldG, g.EntSldGN);
-}
-
 }  // namespace
 
 std::array<std::int32_t, Reserve::kArrays> Reserve::Counts() const {
   std::array<std::int32_t, kArrays> counts{};
   int k = 0;
-  ForEachArray(jg_, [&](auto&, std::int32_t count) { counts[k++] = count; });
+  ForEachEntityArray(jg_, [&](auto&, std::int32_t count) { counts[k++] = count; });
   return counts;
 }
 
@@ -63,7 +54,7 @@ void Reserve::Progress(long long taken, long long size) {
     base_ = Counts();
     // Until the first sizing the arrays grow at the rate of the first block,
     // in room given once rather than by doubling.
-    ForEachArray(jg_, [&](auto& array, std::int32_t count) {
+    ForEachEntityArray(jg_, [&](auto& array, std::int32_t count) {
       const double wanted = std::ceil(count * (1.5 * firstSizing / static_cast<double>(taken) + 1));
       if (count > 0 && wanted > static_cast<double>(array.capacity()) && wanted < 2e9) {
         array.reserve(static_cast<std::size_t>(wanted));
@@ -86,7 +77,7 @@ void Reserve::SizeAll(double restPerByte, bool firstTime) {
   // Arrays grow in blocks of 1000.
   auto blocks = [](double count) { return std::ceil(count / 1000) * 1000; };
   int k = 0;
-  ForEachArray(jg_, [&](auto& array, std::int32_t count) {
+  ForEachEntityArray(jg_, [&](auto& array, std::int32_t count) {
     const double added = count - base_[k++];
     if (count <= 0) return;
     // What the rest should bring at the rate so far; after the first sizing

@@ -16,7 +16,13 @@ struct TJGdata::Inside<TheTestsLookInside> {
   explicit Inside(TJGdata& g) : jg(g) {}
   TJGdata& jg;
 
-  void Line(std::u16string_view line) { TJGdata::Inside<jww::Reader>{jg}.ParseLine(line); }
+  // One line read as a file's line is, the arrays' lengths set as a read
+  // sets them.
+  void Line(std::u16string_view line) {
+    jww::ReadGrowth growth(jg);
+    TJGdata::Inside<jww::Reader>{jg}.ParseLine(line);
+    growth.Finish();
+  }
   void Lines(std::initializer_list<std::u16string_view> lines) {
     for (auto line : lines) Line(line);
   }

@@ -152,4 +152,88 @@ TEST(JwwParallelRead, FailuresEndTheReadAsOnOneThread) {
   }
 }
 
+// A file of `segments` segment lines and `circles` circles.
+std::string SegmentsAndCircles(int segments, int circles) {
+  std::string bytes;
+  for (int k = 0; k < segments; ++k) bytes += "0 0 " + std::to_string(k + 1) + " 1\r\n";
+  for (int k = 0; k < circles; ++k) bytes += "ci 5 5 " + std::to_string(k + 1) + "\r\n";
+  return bytes;
+}
+
+// Whatever the read appends to, every array ends with the length the model's
+// growth rule gives it (a multiple of 1000 from the length it had) and
+// zero-filled beyond its count, on one thread and on several.
+TEST(JwwParallelRead, ArraysEndAtTheGrowthRulesLengthZeroFilled) {
+  struct Case {
+    int segments;
+    std::size_t lineLength, lineCount;  // the arrays the read begins with
+    std::size_t lineLengthAfter;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0},          {1, 0, 0, 1000},    {999, 0, 0, 1000},    {1000, 0, 0, 1000},
+      {1001, 0, 0, 2000},    {2500, 0, 0, 3000}, {10, 5000, 3, 5000},  {10, 3, 3, 1000},
+      {997, 3, 3, 1000},     {998, 3, 3, 2000},  {2, 1000, 999, 2000}, {500, 2000, 1001, 2000},
+      {1, 1000, 1000, 2000}, {0, 7, 7, 7},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    const int circles = c.segments / 2;
+    const std::u16string file = folder.File(u"drawing.txt");
+    WriteBytes(fs::path(file), SegmentsAndCircles(c.segments, circles));
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::to_string(c.segments) + " segments after " + std::to_string(c.lineCount) +
+                   " of " + std::to_string(c.lineLength) + ", " + std::to_string(threads) +
+                   " threads");
+      TJGdata jg;
+      if (threads == 1)
+        jg.SetReadThreads(1);
+      else
+        TJGdataProbe(jg).ReadInWindows(64, threads);
+      jg.EntLine.resize(c.lineLength);
+      jg.EntLineN = static_cast<std::int32_t>(c.lineCount);
+      ASSERT_TRUE(jg.OpenTempFile(file));
+      EXPECT_EQ(jg.EntLineN, static_cast<std::int32_t>(c.lineCount) + c.segments);
+      EXPECT_EQ(jg.EntLine.size(), c.lineLengthAfter);
+      const std::size_t entities = static_cast<std::size_t>(c.segments + circles);
+      EXPECT_EQ(jg.EntNo.size(), entities == 0 ? 0 : (entities + 999) / 1000 * 1000);
+      EXPECT_EQ(jg.EntCirc.size(), circles == 0 ? 0 : (circles + 999) / 1000 * 1000);
+      for (std::size_t k = static_cast<std::size_t>(jg.EntLineN); k < jg.EntLine.size(); ++k)
+        ASSERT_TRUE(jg.EntLine[k].x2 == 0 && jg.EntLine[k].att.Lay == 0 && jg.EntLine[k].CrvNo == 0)
+            << k;
+      for (std::size_t k = static_cast<std::size_t>(jg.EntCircN); k < jg.EntCirc.size(); ++k)
+        ASSERT_TRUE(jg.EntCirc[k].cr == 0 && jg.EntCirc[k].att.Col == 0) << k;
+      for (std::size_t k = entities; k < jg.EntNo.size(); ++k)
+        ASSERT_TRUE(jg.EntNo[k].yn == 0 && jg.EntNo[k].no == 0) << k;
+    }
+  }
+}
+
+// A second file read into the same model goes on from where the first left
+// its arrays.
+TEST(JwwParallelRead, ASecondReadGrowsTheArraysTheFirstLeft) {
+  TempFolder folder;
+  const std::u16string first = folder.File(u"first.txt"), second = folder.File(u"second.txt");
+  WriteBytes(fs::path(first), SegmentsAndCircles(999, 1));
+  WriteBytes(fs::path(second), SegmentsAndCircles(2, 1000));
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    TJGdata jg;
+    if (threads == 1)
+      jg.SetReadThreads(1);
+    else
+      TJGdataProbe(jg).ReadInWindows(64, threads);
+    ASSERT_TRUE(jg.OpenTempFile(first));
+    ASSERT_TRUE(jg.OpenTempFile(second));
+    EXPECT_EQ(jg.EntLineN, 1001);
+    EXPECT_EQ(jg.EntLine.size(), 2000u);
+    EXPECT_EQ(jg.EntCircN, 1001);
+    EXPECT_EQ(jg.EntCirc.size(), 2000u);
+    EXPECT_EQ(jg.EntN, 2002);
+    EXPECT_EQ(jg.EntNo.size(), 3000u);
+    EXPECT_EQ(jg.EntLine[1000].x2, 2);
+    EXPECT_EQ(jg.EntNo[2001].yn, 2);
+    EXPECT_EQ(jg.EntNo[2001].no, 1000);
+  }
+}
+
 }  // namespace
