@@ -241,8 +241,8 @@ void ForEachByteLine(char* const begin, char* const end, Visit visit) {
 }
 
 // Hands the complete lines of `bytes` to the sink: each line of ASCII as its
-// bytes (where it lies, or narrowed from UTF-16), each other line decoded;
-// runs of other lines are decoded together.
+// bytes (where it lies, or narrowed from UTF-16), and each line of UTF-8 the
+// sink takes so; each other line decoded, runs of them together.
 void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Narrowed& narrowed,
                 std::u16string& widened) {
   if (IsWide(encoding)) {
@@ -284,14 +284,20 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
   };
   ForEachByteLine(bytes.data(), bytes.data() + bytes.size(),
                   [&](char* const lineStart, char* const lineEnd, bool ascii) {
+                    const std::span<char> line(lineStart,
+                                               static_cast<std::size_t>(lineEnd - lineStart));
                     if (!ascii) {
+                      if (encoding == TextEncoding::Utf8 &&
+                          sink.TakesUtf8AsBytes(std::string_view(line.data(), line.size()))) {
+                        flushRun();
+                        sink.TakeAscii(line);
+                        return;
+                      }
                       if (!runStart) runStart = lineStart;
                       runEnd = lineEnd;
                       return;
                     }
                     flushRun();
-                    const std::span<char> line(lineStart,
-                                               static_cast<std::size_t>(lineEnd - lineStart));
                     if (!sink.TakeAscii(line)) {
                       if (widened.size() < line.size()) widened.resize(line.size());
                       for (std::size_t k = 0; k < line.size(); ++k)

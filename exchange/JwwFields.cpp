@@ -7,6 +7,7 @@
 
 #include "common/TextLines.h"
 #include "exchange/JwwFields.h"
+#include "platform/Encoding.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -270,6 +271,57 @@ void jww::FieldsOf<Char>::SplitInto(View line, Char* const base) {
   }
   if (!overflow) end_[current] = out;
   n = current + 1;
+}
+
+namespace {
+
+// U+FF61 to U+FF9F, EF BD A1-BF or EF BE 80-9F, at p[k].
+bool HalfWidthKatakanaAt(const unsigned char* p, std::size_t n, std::size_t k) {
+  return p[k] == 0xEF && k + 2 < n &&
+         ((p[k + 1] == 0xBD && p[k + 2] >= 0xA1) || (p[k + 1] == 0xBE && p[k + 2] <= 0x9F));
+}
+
+}  // namespace
+
+// The first field must end at a blank before any byte beyond ASCII: the
+// words and their tails are then the same, and only the later fields, read
+// as numbers (none of which a byte beyond ASCII can be) or kept as text,
+// hold such bytes. A control character, dropped as the line is split, or a
+// half-width katakana, dropped from decoded text, rules the line out.
+bool jww::Utf8LineSplitsAsBytes(std::string_view line) {
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+  const std::size_t n = line.size();
+  std::size_t k = 0;
+  while (k < n && p[k] == ' ') ++k;
+  const std::size_t first = k;
+  while (k < n && p[k] > ' ' && p[k] < 0x80 && p[k] != '"' && p[k] != '=') ++k;
+  if (k == first || k == n || p[k] != ' ') return false;
+  // Control characters and the lead byte of a half-width katakana found
+  // sixteen bytes at a time (the line is read ahead); each such lead is
+  // then looked at.
+  k = 0;
+#if defined(__SSE2__)
+  for (; k < n; k += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i control =
+        _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const unsigned inLine = n - k >= 16 ? 0xFFFFu : (1u << (n - k)) - 1;
+    if (static_cast<unsigned>(_mm_movemask_epi8(control)) & inLine) return false;
+    unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(
+                         _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xEF))))) &
+                     inLine;
+    for (; leads; leads &= leads - 1)
+      if (HalfWidthKatakanaAt(p, n, k + static_cast<std::size_t>(std::countr_zero(leads))))
+        return false;
+  }
+#endif
+  for (; k < n; ++k)
+    if (p[k] < 0x20 || HalfWidthKatakanaAt(p, n, k)) return false;
+  return true;
+}
+
+std::u16string jww::TextOfUtf8Field(std::string_view field) {
+  return platform::Utf8ToUtf16(field);
 }
 
 template class jww::FieldsOf<char>;

@@ -1,6 +1,7 @@
 // The fields of one exchange-file line, split by the reader's state machine:
-// of UTF-16 text, or of a line of ASCII bytes read without decoding (the
-// same characters, so the same fields).
+// of UTF-16 text, or of a line of bytes read without decoding (a line of
+// ASCII: the same characters, so the same fields; or of UTF-8 whose first
+// field is ASCII).
 #pragma once
 
 #include <array>
@@ -87,13 +88,29 @@ class FieldsOf {
 // The fields of one line of UTF-16 text.
 using Fields = FieldsOf<char16_t>;
 
+// Whether a line of UTF-8 that is not ASCII splits on its bytes to the
+// fields of its decoded text: when its first field is ASCII, ended by a
+// blank, and it holds neither a control character nor a half-width
+// katakana (both dropped as a line is split, and bytes on either side of a
+// dropped control character could decode as one). Decoding never joins
+// bytes across one of ASCII, so each field's bytes then decode, by
+// ModelText, to the field of the decoded line.
+bool Utf8LineSplitsAsBytes(std::string_view line);
+
+// A field of such a line decoded.
+std::u16string TextOfUtf8Field(std::string_view field);
+
 }  // namespace jww
 
 // A field's text as the model keeps it.
 inline std::u16string ModelText(std::u16string_view field) {
   return std::u16string(field);
 }
-// A field of an ASCII line: each byte is its character.
+// A field of a line read as bytes: each byte of ASCII is its character; a
+// field with bytes beyond ASCII is of a UTF-8 line split on its bytes
+// (Utf8LineSplitsAsBytes) and is decoded.
 inline std::u16string ModelText(std::string_view field) {
+  for (const char c : field)
+    if (static_cast<unsigned char>(c) >= 0x80) return jww::TextOfUtf8Field(field);
   return std::u16string(field.begin(), field.end());
 }

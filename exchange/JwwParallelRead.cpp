@@ -101,6 +101,9 @@ class Recorder : public LineSink {
     Keep(ascii_, Piece::kAsciiFields, window_.data());
     return true;
   }
+  bool TakesUtf8AsBytes(std::string_view line) const override {
+    return jww::Utf8LineSplitsAsBytes(line);
+  }
   void Take(std::span<char16_t> line) override {
     wide_.Split(std::u16string_view(line.data(), line.size()));
     if (Empty(wide_)) return;

@@ -72,15 +72,18 @@ bool TJGdata::OpenTempBytes(std::string_view bytes) {
       detected);
 }
 
-// The reader's end of the line pipeline: lines of ASCII straight from their
-// bytes, every other line split where it lies; the entity arrays sized ahead
-// as the file goes.
+// The reader's end of the line pipeline: lines of ASCII, and of UTF-8 whose
+// first field is ASCII, straight from their bytes; every other line split where
+// it lies; the entity arrays sized ahead as the file goes.
 class Reader::Sink : public LineSink {
  public:
   explicit Sink(Reader& reader) : reader_(reader), reserve_(reader.jg) {}
   bool TakeAscii(std::span<char> line) override {
     reader_.ParseAsciiLine(ascii_, line);
     return true;
+  }
+  bool TakesUtf8AsBytes(std::string_view line) const override {
+    return jww::Utf8LineSplitsAsBytes(line);
   }
   void Take(std::span<char16_t> line) override { reader_.ParseLine(fields_, line); }
   void Progress(long long taken, long long size) override { reserve_.Progress(taken, size); }

@@ -2,11 +2,12 @@
 // file is. The reader must neither crash, hang nor index outside an array,
 // and the model must stay consistent. The file must read to the model that
 // its decoded lines give one by one through the general path (the lines of
-// ASCII are read from their bytes, split on their bytes, their numbers eight
-// digits at a time), and the same text saved in UTF-8 and in UTF-16 must
-// read to the same model as in the ANSI code page. Read in parallel, in
-// windows of one line and of a few lines, it must give the same model. A line
-// of numbers taken whole gives what it gives read field after field.
+// ASCII, and of UTF-8 whose first field is ASCII, are read from their
+// bytes, split on their bytes, their numbers eight digits at a time), and
+// the same text saved in UTF-8 and in UTF-16 must read to the same model as
+// in the ANSI code page. Read in parallel, in windows of one line and of a
+// few lines, it must give the same model. A line of numbers taken whole
+// gives what it gives read field after field.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

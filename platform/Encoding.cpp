@@ -64,6 +64,15 @@ std::size_t Utf8ToUtf16Into(std::string_view bytes, std::u16string& room) {
   while (i < n) {
     WidenAsciiRun(p, n, i, o);
     if (i >= n) break;
+    // Most text beyond ASCII here is Japanese: three bytes whose lead needs
+    // no narrower range for its second byte.
+    if (i + 2 < n && p[i] >= 0xE1 && p[i] <= 0xEF && p[i] != 0xED && (p[i + 1] & 0xC0) == 0x80 &&
+        (p[i + 2] & 0xC0) == 0x80) {
+      *o++ = static_cast<char16_t>(((p[i] & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) |
+                                   (p[i + 2] & 0x3F));
+      i += 3;
+      continue;
+    }
     char32_t cp = 0;
     const int len = DecodeSequence(p, n, i, cp);
     if (len < 0) {

@@ -217,3 +217,46 @@ TEST(FieldSplit, RandomLinesSplitAsUnitByUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which lines of UTF-8 beyond ASCII are split on their bytes: each edge of
+// the rule from both sides.
+TEST(Utf8LineSplit, OnlyLinesWhoseFieldsDecodeAlikeAreSplitOnTheirBytes) {
+  const struct {
+    const char* line;
+    bool asBytes;
+  } cases[] = {
+      {"ch 0 0 1 0 \"\xE3\x81\x82", true},  // the first field ends at a blank
+      {"BL\t1 2 \xE3\x81\x82", false},      // a TAB is a control character
+      {"  ch 0 \xE3\x81\x82", true},        // after leading blanks
+      {"ch\xE3\x81\x82 0", false},          // the first field holds it
+      {"\xE3\x81\x82 0", false},            // or begins with it
+      {"  \xE3\x81\x82", false},            // a line of blanks and it
+      {"ch\"\xE3\x81\x82", false},          // a double quote ends the first field
+      {"ch= \xE3\x81\x82", false},          // an equals sign does
+      {"ch 0 \"\xE3\x81\x82\x1F", false},   // control characters, anywhere
+      {"ch\x01 0 \"\xE3\x81\x82", false},
+      {"ch 0 \"\xE3\x81\x82\t", false},
+      {"ch 0 \"\xE3\x81\x82 ", true},  // a blank is no control character
+      {"ch 0 \"\xEF\xBD\xA0", true},   // U+FF60, just below the katakana
+      {"ch 0 \"\xEF\xBD\xA1", false},  // U+FF61
+      {"ch 0 \"\xEF\xBE\x9F", false},  // U+FF9F
+      {"ch 0 \"\xEF\xBE\xA0", true},   // U+FFA0, just above
+      {"ch 0 \"\xEF\xBD", true},       // a broken lead at the end
+      {"0123456789012345 \"\xE3\x81\x82 0123456789012345678901234567890123456789\xEF\xBD\xB1",
+       false},  // a katakana past the first sixteen bytes
+      {"0123456789012345 \"\xE3\x81\x82 012345678901234567890123456789012345678\x05", false},
+      {"0123456789012345 \"\xE3\x81\x82 012345678901234567890123456789012345678", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The line comes as a reader's line does: with bytes to read ahead, here
+    // of the kinds the rule looks for.
+    std::string room = c.line + std::string(kLineReadAhead, '\x01');
+    EXPECT_EQ(jww::Utf8LineSplitsAsBytes(std::string_view(room.data(), std::strlen(c.line))),
+              c.asBytes);
+  }
+}
+
+}  // namespace

@@ -572,6 +572,73 @@ TEST(JwwReader, CharactersJustAboveAsciiAreText) {
   }
 }
 
+// Lines of UTF-8 whose first field is ASCII are split on their bytes and
+// their fields decoded; every other line of UTF-8 is decoded first. Either
+// way, in every encoding, they read as the general path reads them: texts,
+// names and fonts beyond ASCII, numbers that hold such characters, half-width
+// katakana (dropped) and control characters where either path meets them.
+TEST(JwwReader, Utf8LinesReadAsTheirDecodedText) {
+  const std::u16string_view lines[] = {
+      u"ch 0 0 1 0 \"図面番号 A-101",
+      u"cs 1 2 3 4 \"仕上げ: 石膏ボード t12.5 ＡＢ φ50 \U0001F600",
+      u"  ch\t0 0 1 0 \"あ",
+      u"ch 0 0 1 0 ab\"あ い",
+      u"ch 0 0 1 0 \"あ\tい",
+      u"ch 0 0 1 0 \"あ\x01い",
+      u"ch 0 0 1 0 \"ｱｲ ｳ",
+      u"ch 0 0 1 0 \"\uFF60\uFF61\uFF9F\uFFA0\uFF41",
+      u"ch\"あ",
+      u"ch=あ",
+      u"chあ 0 0 1 0 \"い",
+      u"BL 1 2 部品35",
+      u"BL\t1\t2\t部品 ｶ",
+      u"BL 1 2 ｶ",
+      u"BL 1 ２ 部品",
+      u"ci 1 2 ３",
+      u"ci 1 2 3あ",
+      u"1 2 3 あ",
+      u"1 2 あ 4",
+      u"1 2 3 4あ",
+      u"lgn 壁 外周",
+      u"lgn壁 外周",
+      u"lyn 基準線=あ い",
+      u"cn$ＭＳ 明朝",
+      u"cn$ ＭＳ 明朝",
+      u"file=C:\\作図\\plan 7.jww",
+      u"  あ",
+      u"あ",
+  };
+  ExpectEveryEncodingReadsAlike(
+      std::vector<std::u16string_view>(std::begin(lines), std::end(lines)));
+}
+
+// Broken UTF-8, which no text can be saved as: split on its bytes or decoded
+// first, each broken sequence is one U+FFFD, wherever a blank, a double
+// quote or a dropped control character cuts it.
+TEST(JwwReader, BrokenUtf8ReadsAsItsDecodedText) {
+  for (const char* line :
+       {"ch 0 0 1 0 \"\xE3\x81\x01\x82", "ch 0 0 1 0 \"\xE3\x81 \x82", "ch 0 0 1 0 \"\xE3\x81",
+        "ch 0 0 1 0 \"\xE3\"\x81\x82", "BL 1 2 \xE3\x81 \x82", "BL 1 2 \xE3\x81\t\x82\xFF",
+        "BL 1 \xE3 \xE3\x81\x82", "ci 1 \xC3 3", "1 2 3 \xE3\x81", "ch 0 0 1 0 \"\xEF\xBD",
+        "ch 0 0 1 0 \"\xEF\xBD\xA1", "ch 0 0 1 0 \"\xED\xA0\x80\xE0\x9F\xBF\xF4\x90\x80\x80"}) {
+    SCOPED_TRACE(line);
+    const std::string bytes = std::string("\xEF\xBB\xBF") + line + "\r\nci 1 2 3\r\n";
+    TJGdata byLines;
+    TextEncoding detected;
+    const std::u16string text = DecodeText(bytes, detected);
+    for (std::u16string_view decoded : SplitLines(text)) TJGdataProbe(byLines).Line(decoded);
+    const std::string expected = ExchangeToJson(byLines);
+    TJGdata fromBytes;
+    ASSERT_TRUE(fromBytes.OpenTempBytes(bytes));
+    fromBytes.MojiCode = false;
+    EXPECT_EQ(ExchangeToJson(fromBytes), expected);
+    TJGdata inParallel;
+    ASSERT_TRUE(TJGdataProbe(inParallel).ReadBytesInWindows(bytes, 16, 3));
+    inParallel.MojiCode = false;
+    EXPECT_EQ(ExchangeToJson(inParallel), expected);
+  }
+}
+
 // A file large enough for its arrays to be sized ahead as it is read reads
 // to the model its lines give one by one.
 TEST(JwwReader, ALargeFileReadsAsItsLines) {

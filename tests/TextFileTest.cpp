@@ -78,6 +78,13 @@ TEST(TextFile, TheMarkSelectsTheEncoding) {
       {"three bytes overlong", "\xEF\xBB\xBF\xE0\x9F\xBF", TextEncoding::Utf8,
        u"\uFFFD\uFFFD\uFFFD"},
       {"the last before the surrogates", "\xEF\xBB\xBF\xED\x9F\xBF", TextEncoding::Utf8, u"\uD7FF"},
+      // Leads whose second byte takes the whole range, at its ends and past.
+      {"three bytes, leads E1, EC, EE", "\xEF\xBB\xBF\xE1\x80\x80\xEC\xBF\xBF\xEE\x80\x80",
+       TextEncoding::Utf8, u"\u1000\uCFFF\uE000"},
+      {"three bytes, a second byte past the range", "\xEF\xBB\xBF\xE1\xC0\x80\xE1\x7F",
+       TextEncoding::Utf8, u"\uFFFD\uFFFD\uFFFD\uFFFD\x7F"},
+      {"three bytes, a third byte past the range", "\xEF\xBB\xBF\xE1\x80\xC0\xEF\xBF\x7F",
+       TextEncoding::Utf8, u"\uFFFD\uFFFD\uFFFD\x7F"},
       {"four bytes at their ends", "\xEF\xBB\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
        TextEncoding::Utf8, u"\U00010000\U0010FFFF"},
       {"four bytes past U+10FFFF", "\xEF\xBB\xBF\xF4\x90\x80\x80", TextEncoding::Utf8,
