@@ -158,7 +158,17 @@ void DecodeWide(std::string_view bytes, bool bigEndian, std::u16string& units) {
   const std::size_t n = bytes.size() / 2;
   units.resize(n + (bytes.size() % 2) + kLineReadAhead);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t k = 0; k < n; ++k) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // Eight units at a time, the bytes of each swapped when the file's order
+  // is not the processor's (little-endian, as every SSE2 processor is).
+  for (; k + 8 <= n; k += 8) {
+    __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * k));
+    if (bigEndian) u = _mm_or_si128(_mm_slli_epi16(u, 8), _mm_srli_epi16(u, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(units.data() + k), u);
+  }
+#endif
+  for (; k < n; ++k) {
     const unsigned a = p[2 * k], b = p[2 * k + 1];
     units[k] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
   }
@@ -240,12 +250,121 @@ void ForEachByteLine(char* const begin, char* const end, Visit visit) {
 #endif
 }
 
+// The code point `cp` (no surrogate) in UTF-8 at `o`; returns its end.
+char* PutUtf8(char32_t cp, char* o) {
+  if (cp < 0x80) {
+    *o++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (cp >> 18));
+    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return o;
+}
+
+// A decoded line that is not ASCII written in UTF-8 into `room`, with room
+// to read ahead after it, for a sink that takes such lines as bytes; false
+// when it holds a surrogate (a lone one has no UTF-8 form).
+bool WriteUtf8(std::span<const char16_t> line, std::string& room, std::span<char>& bytes) {
+  if (room.size() < 3 * line.size() + kLineReadAhead)
+    room.assign(3 * line.size() + kLineReadAhead, '\0');
+  char* o = room.data();
+  for (const char16_t u : line) {
+    if (u >= 0xD800 && u <= 0xDFFF) return false;
+    o = PutUtf8(u, o);
+  }
+  bytes = {room.data(), static_cast<std::size_t>(o - room.data())};
+  std::fill(o, o + kLineReadAhead, '\0');
+  return true;
+}
+
+// A decoded line that is not ASCII to the sink: as UTF-8 bytes when the sink
+// takes it so, else as it is.
+void TakeDecoded(LineSink& sink, std::span<char16_t> line, std::string& utf8) {
+  std::span<char> bytes;
+  if (WriteUtf8(line, utf8, bytes) &&
+      sink.TakesUtf8AsBytes(std::string_view(bytes.data(), bytes.size())))
+    sink.TakeAscii(bytes);
+  else
+    sink.Take(line);
+}
+
+// A block of UTF-16 bytes written in UTF-8 into `out`, with room to read
+// ahead after it (an odd last byte becomes U+FFFD, as in DecodeText): its
+// lines are the same lines, for the reader of UTF-8 bytes. False when the
+// block holds a lone surrogate, which has no UTF-8 form.
+bool WideAsUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
+  const std::size_t n = bytes.size() / 2;
+  const std::size_t most = 3 * n + 3 + kLineReadAhead;
+  if (out.size() < most) out.resize(most);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  char* o = out.data();
+  auto unitAt = [&](std::size_t k) {
+    const unsigned a = p[2 * k], b = p[2 * k + 1];
+    return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  std::size_t k = 0;
+  while (k < n) {
+#if defined(__SSE2__)
+    // Eight units of ASCII at a time.
+    for (; k + 8 <= n; k += 8) {
+      __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * k));
+      if (bigEndian) u = _mm_or_si128(_mm_slli_epi16(u, 8), _mm_srli_epi16(u, 8));
+      const __m128i high = _mm_and_si128(u, _mm_set1_epi16(static_cast<short>(0xFF80)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(u, u));
+      o += 8;
+    }
+    if (k >= n) break;
+#endif
+    char32_t cp = unitAt(k++);
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      if (cp > 0xDBFF || k >= n) return false;
+      const char32_t low = unitAt(k);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      ++k;
+    }
+    o = PutUtf8(cp, o);
+  }
+  if (bytes.size() % 2) o = std::copy_n("\xEF\xBF\xBD", 3, o);
+  std::fill_n(o, kLineReadAhead, '\0');
+  out.resize(static_cast<std::size_t>(o - out.data()) + kLineReadAhead);
+  return true;
+}
+
+// The room VisitBlock keeps from block to block.
+struct BlockRoom {
+  Narrowed narrowed;
+  std::u16string widened;
+  std::string utf8Line, utf8Block;
+};
+
 // Hands the complete lines of `bytes` to the sink: each line of ASCII as its
 // bytes (where it lies, or narrowed from UTF-16), and each line of UTF-8 the
-// sink takes so; each other line decoded, runs of them together.
-void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Narrowed& narrowed,
-                std::u16string& widened) {
+// sink takes so; each other line decoded (runs of them together), and then
+// as UTF-8 bytes again when the sink takes it so.
+void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, BlockRoom& room) {
+  Narrowed& narrowed = room.narrowed;
+  std::u16string& widened = room.widened;
+  std::string& utf8 = room.utf8Line;
   if (IsWide(encoding)) {
+    // The same lines in UTF-8 read as a file of UTF-8 is.
+    std::string& block = room.utf8Block;
+    if (WideAsUtf8(std::string_view(bytes.data(), bytes.size()), encoding == TextEncoding::Utf16BE,
+                   block)) {
+      VisitBlock(std::span<char>(block.data(), block.size() - kLineReadAhead), TextEncoding::Utf8,
+                 sink, room);
+      return;
+    }
     DecodeWide(std::string_view(bytes.data(), bytes.size()), encoding == TextEncoding::Utf16BE,
                widened);
     char16_t* p = widened.data();
@@ -254,7 +373,10 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
       bool ascii;
       char16_t* const lineEnd = LineEnd(p, end, ascii);
       const auto n = static_cast<std::size_t>(lineEnd - p);
-      if (!ascii || !sink.TakeAscii(narrowed.Of(p, n))) sink.Take(std::span<char16_t>(p, n));
+      if (!ascii)
+        TakeDecoded(sink, std::span<char16_t>(p, n), utf8);
+      else if (!sink.TakeAscii(narrowed.Of(p, n)))
+        sink.Take(std::span<char16_t>(p, n));
       if (lineEnd == end) break;
       p = lineEnd + 1;
       if (*lineEnd == u'\r' && p < end && *p == u'\n') ++p;
@@ -264,7 +386,12 @@ void VisitBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink, Na
   auto takeDecoded = [&](char16_t* const base, std::size_t units) {
     const std::u16string_view text(base, units);
     ForEachLine(text, [&](std::u16string_view line) {
-      sink.Take(std::span<char16_t>(base + (line.data() - text.data()), line.size()));
+      const std::span<char16_t> own(base + (line.data() - text.data()), line.size());
+      // A line of UTF-8 here is one the sink did not take as bytes.
+      if (encoding == TextEncoding::Utf8)
+        sink.Take(own);
+      else
+        TakeDecoded(sink, own, utf8);
     });
   };
   const char* runStart = nullptr;  // the first of the other lines not yet decoded
@@ -318,8 +445,7 @@ bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& 
   // The file is read a piece at a time; each piece's complete lines are
   // visited, the rest waits for the next piece.
   PendingBytes pending;
-  Narrowed narrowed;
-  std::u16string widened;
+  BlockRoom room;
   // Up to here `pending` is known to hold no line end, so that a line far
   // longer than a piece is scanned once, not again with every piece.
   std::size_t scanned = 0;
@@ -354,8 +480,7 @@ bool ForEachLineOfPieces(const PieceReader& read, long long size, TextEncoding& 
       scanned = pending.size();
       continue;
     }
-    VisitBlock(std::span<char>(pending.data() + begin, cut - begin), detected, sink, narrowed,
-               widened);
+    VisitBlock(std::span<char>(pending.data() + begin, cut - begin), detected, sink, room);
     sink.Progress(taken, size);
     if (cut == pending.size())
       pending.Release();  // a long line's room goes with it
@@ -391,9 +516,8 @@ std::size_t LastLineEndOf(std::string_view bytes, std::size_t begin, TextEncodin
 }
 
 void VisitLinesOfBlock(std::span<char> bytes, TextEncoding encoding, LineSink& sink) {
-  Narrowed narrowed;
-  std::u16string widened;
-  VisitBlock(bytes, encoding, sink, narrowed, widened);
+  BlockRoom room;
+  VisitBlock(bytes, encoding, sink, room);
 }
 
 bool ForEachFileLine(const std::u16string& path, TextEncoding& detected, LineSink& sink) {

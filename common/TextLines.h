@@ -25,9 +25,10 @@ class LineSink {
   // may be written over (never past its end); kLineReadAhead bytes after it
   // may be read.
   virtual bool TakeAscii(std::span<char> line) = 0;
-  // Whether a line of a UTF-8 file that is not ASCII is taken as its bytes
-  // too, before it is decoded (kLineReadAhead bytes after it may be read);
-  // such a line then comes to TakeAscii, which takes it, in the same terms.
+  // Whether a line that is not ASCII is taken as its bytes in UTF-8 too: a
+  // line of a UTF-8 file before it is decoded, a decoded line of another
+  // encoding written in UTF-8 (kLineReadAhead bytes after it may be read).
+  // Such a line then comes to TakeAscii, which takes it, in the same terms.
   virtual bool TakesUtf8AsBytes(std::string_view) const { return false; }
   virtual void Take(std::span<char16_t> line) = 0;
   // After the lines of each block: how many bytes have been read of how many

@@ -321,7 +321,11 @@ bool jww::Utf8LineSplitsAsBytes(std::string_view line) {
 }
 
 std::u16string jww::TextOfUtf8Field(std::string_view field) {
-  return platform::Utf8ToUtf16(field);
+  // Decoded into room kept by the thread, so that the text the model keeps
+  // takes the room of its units, not of its bytes.
+  thread_local std::u16string room;
+  const std::size_t units = platform::Utf8ToUtf16Into(field, room);
+  return std::u16string(room.data(), units);
 }
 
 template class jww::FieldsOf<char>;

@@ -281,4 +281,62 @@ TEST(TextFile, LinesOfBytesComeWholeAndAsciiWhereverTheirEndsFall) {
   }
 }
 
+// A sink that takes every line as bytes where it may, or none: either way
+// the lines it is handed, bytes decoded as UTF-8, are the text's lines.
+class LinesAsBytesOrUnits : public LineSink {
+ public:
+  explicit LinesAsBytesOrUnits(bool asBytes) : asBytes_(asBytes) {}
+  bool TakeAscii(std::span<char> line) override {
+    if (!asBytes_) return false;
+    lines.push_back(platform::Utf8ToUtf16(std::string_view(line.data(), line.size())));
+    return true;
+  }
+  bool TakesUtf8AsBytes(std::string_view) const override { return asBytes_; }
+  void Take(std::span<char16_t> line) override { lines.emplace_back(line.begin(), line.end()); }
+  void Progress(long long, long long) override {}
+  std::vector<std::u16string> lines;
+
+ private:
+  bool asBytes_;
+};
+
+// A UTF-16 block is read as its UTF-8 form, eight units of ASCII at a time,
+// and a decoded line of the code page as UTF-8 bytes: units beyond ASCII at
+// every place of an eight-unit stretch, at each end of the ranges of one to
+// four UTF-8 bytes, a surrogate pair across two stretches; a lone surrogate
+// (which UTF-8 cannot hold) and an odd last byte where they stand.
+TEST(TextFile, LinesOfOtherEncodingsComeAsTheirUtf8Bytes) {
+  std::u16string text;
+  for (int at = 0; at < 10; ++at) {
+    std::u16string line = u"abcdefghijk";
+    line.insert(static_cast<std::size_t>(at), u"線");
+    text += line + u"\r\n";
+  }
+  text += u"\u007F\u0080 \u07FF\u0800 \uFFFF\r\n1234567\U00010000\U0010FFFF\n\r\n線\r";
+  const std::u16string lone[] = {u"", u"x\xD800y\n", u"\xDC00\n", u"ab\xDBFF"};
+  for (const std::u16string& tail : lone) {
+    const std::u16string whole = text + tail;
+    for (const TextEncoding encoding :
+         {TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
+      std::string bytes = EncodeText(whole, encoding);
+      TextEncoding detected;
+      if (encoding == TextEncoding::Ansi && DecodeText(bytes, detected) != whole) continue;
+      for (const bool odd : {false, true}) {
+        if (odd && encoding == TextEncoding::Ansi) continue;
+        if (odd) bytes += 'z';
+        std::vector<std::u16string> expected;
+        const std::u16string decoded = DecodeText(bytes, detected);
+        for (std::u16string_view line : SplitLines(decoded)) expected.emplace_back(line);
+        for (const bool asBytes : {false, true}) {
+          SCOPED_TRACE(Narrow(tail) + (odd ? " odd" : "") + " encoding " +
+                       std::to_string(static_cast<int>(encoding)) + (asBytes ? " as bytes" : ""));
+          LinesAsBytesOrUnits read(asBytes);
+          ForEachLineOfBytes(bytes, detected, read);
+          EXPECT_EQ(read.lines, expected);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -43,9 +43,137 @@ bool IsLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// The unit the converter gives a whole input of one or two bytes, or 0
+// when it gives anything else (an error, no unit, more than one).
+char16_t UnitOf(const unsigned char* bytes, std::size_t n) {
+  const iconv_t toUtf16 = ToUtf16();
+  if (toUtf16 == kNoConverter) return 0;
+  iconv(toUtf16, nullptr, nullptr, nullptr, nullptr);
+  char in[2] = {static_cast<char>(bytes[0]), n > 1 ? static_cast<char>(bytes[1]) : '\0'};
+  char* inPtr = in;
+  std::size_t inLeft = n;
+  char16_t out[2] = {};
+  char* outPtr = reinterpret_cast<char*>(out);
+  std::size_t outLeft = sizeof out;
+  if (iconv(toUtf16, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+      inLeft != 0 || outLeft != sizeof out - sizeof out[0])
+    return 0;
+  return out[0];
+}
+
+// Each character of the code page as the converter decodes it, asked once:
+// the code page has no state, so a character decodes alike wherever it
+// stands, and a run made only of characters found here is decoded from the
+// table. 0 marks what the converter does not decode to one unit (such a run
+// goes through the converter).
+class Cp932Table {
+ public:
+  static const Cp932Table& Get() {
+    static const Cp932Table table;
+    return table;
+  }
+  // The unit of the pair lead, trail.
+  char16_t Pair(unsigned char lead, unsigned char trail) const {
+    return pairs_[lead - 0x80][trail];
+  }
+  // The unit of a byte from 0x80 that leads nothing.
+  char16_t Single(unsigned char byte) const { return singles_[byte - 0x80]; }
+
+ private:
+  Cp932Table() {
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+      const auto lead = static_cast<unsigned char>(b);
+      if (!IsLeadByte(lead)) {
+        singles_[b - 0x80] = UnitOf(&lead, 1);
+        continue;
+      }
+      if (!FillRow(lead))
+        for (unsigned t = 0; t <= 0xFF; ++t) {
+          const unsigned char pair[2] = {lead, static_cast<unsigned char>(t)};
+          pairs_[b - 0x80][t] = UnitOf(pair, 2);
+        }
+    }
+  }
+  // The pairs of a lead byte with each byte that may trail it, through the
+  // converter at once: each pair must give one unit or one error (marked 0
+  // and stepped over). False when the converter does otherwise.
+  bool FillRow(unsigned char lead) {
+    const iconv_t toUtf16 = ToUtf16();
+    if (toUtf16 == kNoConverter) return false;
+    unsigned char trails[0x100];
+    char in[0x200];
+    std::size_t count = 0;
+    for (unsigned t = 0x40; t <= 0xFC; ++t) {
+      if (t == 0x7F) continue;
+      trails[count] = static_cast<unsigned char>(t);
+      in[2 * count] = static_cast<char>(lead);
+      in[2 * count + 1] = static_cast<char>(t);
+      ++count;
+    }
+    char16_t out[0x100] = {};
+    iconv(toUtf16, nullptr, nullptr, nullptr, nullptr);
+    char* inPtr = in;
+    std::size_t inLeft = 2 * count;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = sizeof out;
+    for (;;) {
+      const std::size_t done = iconv(toUtf16, &inPtr, &inLeft, &outPtr, &outLeft);
+      const std::size_t taken = static_cast<std::size_t>(inPtr - in);
+      if (taken % 2 != 0 || static_cast<std::size_t>(outPtr - reinterpret_cast<char*>(out)) !=
+                                taken / 2 * sizeof out[0])
+        return false;
+      if (done != static_cast<std::size_t>(-1)) break;
+      if (errno != EILSEQ || inLeft < 2) return false;
+      inPtr += 2, inLeft -= 2;
+      outPtr += sizeof out[0], outLeft -= sizeof out[0];  // the error's 0
+    }
+    if (inLeft != 0) return false;
+    for (std::size_t k = 0; k < count; ++k) pairs_[lead - 0x80][trails[k]] = out[k];
+    return true;
+  }
+  char16_t pairs_[0x80][0x100] = {};
+  char16_t singles_[0x80] = {};
+};
+
+// Decodes a run of bytes from the table into `o`, false (and `o` as it
+// was) when the run holds what the table does not know.
+bool DecodeRunFromTable(std::string_view bytes, char16_t*& o) {
+  const Cp932Table& table = Cp932Table::Get();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  char16_t* out = o;
+  for (std::size_t i = 0; i < n;) {
+    char16_t unit;
+    if (IsLeadByte(p[i])) {
+      if (i + 1 >= n) return false;
+      unit = table.Pair(p[i], p[i + 1]);
+      i += 2;
+    } else {
+      unit = table.Single(p[i]);
+      ++i;
+    }
+    if (unit == 0) return false;
+    *out++ = unit;
+  }
+  o = out;
+  return true;
+}
+
 }  // namespace
 
 std::u16string Cp932Iconv::Decode(std::string_view bytes) {
+  return DecodeRuns(bytes, [](std::string_view run, char16_t* o) {
+    if (!DecodeRunFromTable(run, o)) o = DecodeRun(run, o);
+    return o;
+  });
+}
+
+std::u16string Cp932Iconv::DecodeThroughConverter(std::string_view bytes) {
+  return DecodeRuns(bytes, &DecodeRun);
+}
+
+template <class DecodeOther>
+std::u16string Cp932Iconv::DecodeRuns(std::string_view bytes, DecodeOther decodeOther) {
   // One unit per byte at most: a double-byte character gives one unit.
   std::u16string out(bytes.size(), u'\0');
   if (bytes.empty()) return out;
@@ -56,12 +184,11 @@ std::u16string Cp932Iconv::Decode(std::string_view bytes) {
   while (i < n) {
     WidenAsciiRun(p, n, i, o);
     if (i >= n) break;
-    // A run of other characters (a trail byte may lie in the ASCII range)
-    // goes through the converter.
+    // A run of other characters (a trail byte may lie in the ASCII range).
     const std::size_t start = i;
     while (i < n && p[i] >= 0x80) i += IsLeadByte(p[i]) ? 2 : 1;
     if (i > n) i = n;
-    o = DecodeRun(bytes.substr(start, i - start), o);
+    o = decodeOther(bytes.substr(start, i - start), o);
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
