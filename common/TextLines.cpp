@@ -158,17 +158,7 @@ void DecodeWide(std::string_view bytes, bool bigEndian, std::u16string& units) {
   const std::size_t n = bytes.size() / 2;
   units.resize(n + (bytes.size() % 2) + kLineReadAhead);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t k = 0;
-#if defined(__SSE2__)
-  // Eight units at a time, the bytes of each swapped when the file's order
-  // is not the processor's (little-endian, as every SSE2 processor is).
-  for (; k + 8 <= n; k += 8) {
-    __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * k));
-    if (bigEndian) u = _mm_or_si128(_mm_slli_epi16(u, 8), _mm_srli_epi16(u, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(units.data() + k), u);
-  }
-#endif
-  for (; k < n; ++k) {
+  for (std::size_t k = 0; k < n; ++k) {
     const unsigned a = p[2 * k], b = p[2 * k + 1];
     units[k] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
   }
@@ -250,26 +240,6 @@ void ForEachByteLine(char* const begin, char* const end, Visit visit) {
 #endif
 }
 
-// The code point `cp` (no surrogate) in UTF-8 at `o`; returns its end.
-char* PutUtf8(char32_t cp, char* o) {
-  if (cp < 0x80) {
-    *o++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *o++ = static_cast<char>(0xC0 | (cp >> 6));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    *o++ = static_cast<char>(0xE0 | (cp >> 12));
-    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *o++ = static_cast<char>(0xF0 | (cp >> 18));
-    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return o;
-}
-
 // A decoded line that is not ASCII written in UTF-8 into `room`, with room
 // to read ahead after it, for a sink that takes such lines as bytes; false
 // when it holds a surrogate (a lone one has no UTF-8 form).
@@ -279,7 +249,7 @@ bool WriteUtf8(std::span<const char16_t> line, std::string& room, std::span<char
   char* o = room.data();
   for (const char16_t u : line) {
     if (u >= 0xD800 && u <= 0xDFFF) return false;
-    o = PutUtf8(u, o);
+    o = platform::PutUtf8(u, o);
   }
   bytes = {room.data(), static_cast<std::size_t>(o - room.data())};
   std::fill(o, o + kLineReadAhead, '\0');
@@ -333,7 +303,7 @@ bool WideAsUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
       ++k;
     }
-    o = PutUtf8(cp, o);
+    o = platform::PutUtf8(cp, o);
   }
   if (bytes.size() % 2) o = std::copy_n("\xEF\xBF\xBD", 3, o);
   std::fill_n(o, kLineReadAhead, '\0');

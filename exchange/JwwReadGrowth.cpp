@@ -13,7 +13,7 @@ void ReadGrowth::Finish() {
     const std::int32_t before = before_[k++];
     // An array the rule itself grew already has its length; one that holds
     // exactly its count was appended to at its end.
-    if (count > before && array.size() == static_cast<std::size_t>(count) && count % 1000 != 0)
+    if (count > before && array.size() == static_cast<std::size_t>(count))
       array.resize(static_cast<std::size_t>(count) + 999 -
                    (static_cast<std::size_t>(count) - 1) % 1000);
   });

@@ -17,6 +17,25 @@ std::size_t Utf8ToUtf16Into(std::string_view bytes, std::u16string& room);
 // or more bytes (as Japanese text in UTF-8 always has); or no valid UTF-8.
 enum class Utf8Shape { Ascii, TwoByteOnly, Utf8, Invalid };
 Utf8Shape ShapeOfUtf8(std::string_view bytes);
+// The code point `cp` (no surrogate) in UTF-8 at `o`; returns the end.
+inline char* PutUtf8(char32_t cp, char* o) {
+  if (cp < 0x80) {
+    *o++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (cp >> 18));
+    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return o;
+}
 // A lone surrogate is written as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 void AppendUtf8(std::string& out, std::u16string_view text);

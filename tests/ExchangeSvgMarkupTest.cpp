@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace {
@@ -15,15 +16,28 @@ namespace {
 using svg::ElementStyle;
 using Kind = svg::ElementStyle::Kind;
 
+// A number in whole units of a picture, or refused.
+struct ScaleCase {
+  const char* label;
+  double in;
+  bool taken;
+  long long out;
+};
+
+// Each case through `scale`, whose result is left untouched when refused.
+void ExpectScaled(bool (*scale)(double, long long&), std::span<const ScaleCase> cases) {
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    long long out = 7;
+    EXPECT_EQ(scale(c.in, out), c.taken);
+    EXPECT_EQ(out, c.taken ? c.out : 7);
+  }
+}
+
 TEST(ExchangeSvgMarkup, PixelsBecomeTenthsOnlyWhenFiniteAndOnAPicture) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  struct Case {
-    const char* label;
-    double px;
-    bool taken;
-    long long tenths;
-  } cases[] = {
+  const ScaleCase cases[] = {
       {"a tenth", 1.54, true, 15},
       {"half a tenth rounds away from 0", -0.05, true, -1},
       {"the smallest number", std::numeric_limits<double>::denorm_min(), true, 0},
@@ -36,24 +50,14 @@ TEST(ExchangeSvgMarkup, PixelsBecomeTenthsOnlyWhenFiniteAndOnAPicture) {
       {"infinity", kInf, false, 0},
       {"-infinity", -kInf, false, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    long long out = 7;
-    EXPECT_EQ(svg::Tenths(c.px, out), c.taken);
-    EXPECT_EQ(out, c.taken ? c.tenths : 7);  // untouched when refused
-  }
+  ExpectScaled(&svg::Tenths, cases);
 }
 
 // A text's stretch is written with %g: its bound keeps the figure free of
 // an exponent, and nothing but a positive finite ratio passes.
 TEST(ExchangeSvgMarkup, AStretchBecomesHundredthsOnlyWhenAPictureCanShowIt) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  struct Case {
-    const char* label;
-    double ratio;
-    bool taken;
-    long long hundredths;
-  } cases[] = {
+  const ScaleCase cases[] = {
       {"as high as wide", 1, true, 100},
       {"a third", 1.0 / 3, true, 33},
       {"at the bound", svg::kMostStretch, true, 10000000},
@@ -64,12 +68,7 @@ TEST(ExchangeSvgMarkup, AStretchBecomesHundredthsOnlyWhenAPictureCanShowIt) {
       {"NaN", std::nan(""), false, 0},
       {"infinity", kInf, false, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    long long out = 7;
-    EXPECT_EQ(svg::Hundredths(c.ratio, out), c.taken);
-    EXPECT_EQ(out, c.taken ? c.hundredths : 7);
-  }
+  ExpectScaled(&svg::Hundredths, cases);
   std::string out;
   svg::AppendText(out, {0, 0, 0, 10000000, 10, 0}, u"a");
   EXPECT_NE(out.find("scale(100000 1)"), std::string::npos) << out;

@@ -152,6 +152,14 @@ TEST(JwwParallelRead, FailuresEndTheReadAsOnOneThread) {
   }
 }
 
+// The model reads on one thread, or on several in windows of 64 bytes.
+void ReadOn(TJGdata& jg, int threads) {
+  if (threads == 1)
+    jg.SetReadThreads(1);
+  else
+    TJGdataProbe(jg).ReadInWindows(64, threads);
+}
+
 // A file of `segments` segment lines and `circles` circles.
 std::string SegmentsAndCircles(int segments, int circles) {
   std::string bytes;
@@ -185,10 +193,7 @@ TEST(JwwParallelRead, ArraysEndAtTheGrowthRulesLengthZeroFilled) {
                    " of " + std::to_string(c.lineLength) + ", " + std::to_string(threads) +
                    " threads");
       TJGdata jg;
-      if (threads == 1)
-        jg.SetReadThreads(1);
-      else
-        TJGdataProbe(jg).ReadInWindows(64, threads);
+      ReadOn(jg, threads);
       jg.EntLine.resize(c.lineLength);
       jg.EntLineN = static_cast<std::int32_t>(c.lineCount);
       ASSERT_TRUE(jg.OpenTempFile(file));
@@ -218,10 +223,7 @@ TEST(JwwParallelRead, ASecondReadGrowsTheArraysTheFirstLeft) {
   for (int threads : {1, 4}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     TJGdata jg;
-    if (threads == 1)
-      jg.SetReadThreads(1);
-    else
-      TJGdataProbe(jg).ReadInWindows(64, threads);
+    ReadOn(jg, threads);
     ASSERT_TRUE(jg.OpenTempFile(first));
     ASSERT_TRUE(jg.OpenTempFile(second));
     EXPECT_EQ(jg.EntLineN, 1001);

@@ -43,15 +43,15 @@ bool IsLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-// The unit the converter gives a whole input of one or two bytes, or 0
-// when it gives anything else (an error, no unit, more than one).
-char16_t UnitOf(const unsigned char* bytes, std::size_t n) {
+// The unit the converter gives one byte on its own, or 0 when it gives
+// anything else (an error, no unit, more than one).
+char16_t UnitOf(unsigned char byte) {
   const iconv_t toUtf16 = ToUtf16();
   if (toUtf16 == kNoConverter) return 0;
   iconv(toUtf16, nullptr, nullptr, nullptr, nullptr);
-  char in[2] = {static_cast<char>(bytes[0]), n > 1 ? static_cast<char>(bytes[1]) : '\0'};
-  char* inPtr = in;
-  std::size_t inLeft = n;
+  char in = static_cast<char>(byte);
+  char* inPtr = &in;
+  std::size_t inLeft = 1;
   char16_t out[2] = {};
   char* outPtr = reinterpret_cast<char*>(out);
   std::size_t outLeft = sizeof out;
@@ -83,23 +83,20 @@ class Cp932Table {
   Cp932Table() {
     for (unsigned b = 0x80; b <= 0xFF; ++b) {
       const auto lead = static_cast<unsigned char>(b);
-      if (!IsLeadByte(lead)) {
-        singles_[b - 0x80] = UnitOf(&lead, 1);
-        continue;
-      }
-      if (!FillRow(lead))
-        for (unsigned t = 0; t <= 0xFF; ++t) {
-          const unsigned char pair[2] = {lead, static_cast<unsigned char>(t)};
-          pairs_[b - 0x80][t] = UnitOf(pair, 2);
-        }
+      // A row the converter does not fill stays 0: its runs go through it.
+      if (IsLeadByte(lead))
+        FillRow(lead);
+      else
+        singles_[b - 0x80] = UnitOf(lead);
     }
   }
   // The pairs of a lead byte with each byte that may trail it, through the
   // converter at once: each pair must give one unit or one error (marked 0
-  // and stepped over). False when the converter does otherwise.
-  bool FillRow(unsigned char lead) {
+  // and stepped over). The row is left as it was when the converter does
+  // otherwise.
+  void FillRow(unsigned char lead) {
     const iconv_t toUtf16 = ToUtf16();
-    if (toUtf16 == kNoConverter) return false;
+    if (toUtf16 == kNoConverter) return;
     unsigned char trails[0x100];
     char in[0x200];
     std::size_t count = 0;
@@ -121,15 +118,14 @@ class Cp932Table {
       const std::size_t taken = static_cast<std::size_t>(inPtr - in);
       if (taken % 2 != 0 || static_cast<std::size_t>(outPtr - reinterpret_cast<char*>(out)) !=
                                 taken / 2 * sizeof out[0])
-        return false;
+        return;
       if (done != static_cast<std::size_t>(-1)) break;
-      if (errno != EILSEQ || inLeft < 2) return false;
+      if (errno != EILSEQ || inLeft < 2) return;
       inPtr += 2, inLeft -= 2;
       outPtr += sizeof out[0], outLeft -= sizeof out[0];  // the error's 0
     }
-    if (inLeft != 0) return false;
+    if (inLeft != 0) return;
     for (std::size_t k = 0; k < count; ++k) pairs_[lead - 0x80][trails[k]] = out[k];
-    return true;
   }
   char16_t pairs_[0x80][0x100] = {};
   char16_t singles_[0x80] = {};
